@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/helpers.h"
+
+#include <QColor>
+#include <QStyle>
+#include <QWidget>
+
+namespace zuke {
+
+// The colour of a six-digit red-green-blue text such as "FFE0C0".
+inline QColor hexColor(const QString& hex)
+{
+    const qint32 v = lngHexColor(hex);
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// The light orange of editable fields.
+inline QColor editableFieldColor()
+{
+    return hexColor(QStringLiteral("FFE0C0"));
+}
+
+// Gives a field the background of editable fields, or back the window's ordinary one.
+inline void setFieldBackground(QWidget* field, bool editable)
+{
+    QPalette p = field->palette();
+    const QColor c = editable ? editableFieldColor() : field->style()->standardPalette().color(QPalette::Base);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    field->setPalette(p);
+    field->setAutoFillBackground(true);
+}
+
+} // namespace zuke

@@ -1,0 +1,150 @@
+#include "app/helpers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zuke {
+
+QString strDateText(const QDate& date)
+{
+    if (!date.isValid())
+        return {};
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QDate dateFromText(const QString& text)
+{
+    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString strDateToPick(const QString& fieldText)
+{
+    if (fieldText.isEmpty())
+        return {};
+    return QStringLiteral("公历") + fieldText.left(4) + QStringLiteral("年 ") + fieldText.mid(5, 2) +
+           QStringLiteral("月") + fieldText.right(2) + QStringLiteral("日");
+}
+
+QString strPickToDate(const QString& pickText)
+{
+    QString s = pickText;
+    s.remove(QLatin1Char(' '));
+    s = s.mid(2); // "公历"
+    return s.mid(0, 4) + QLatin1Char('-') + s.mid(5, 2) + QLatin1Char('-') + s.mid(8, 2);
+}
+
+namespace {
+
+int hexPair(const QString& hex, int from)
+{
+    if (hex.size() < from + 2)
+        return 0;
+    bool ok = false;
+    const int value = hex.mid(from, 2).toInt(&ok, 16);
+    return ok && value >= 0 ? value : 0;
+}
+
+} // namespace
+
+qint32 lngHexColor(const QString& hex)
+{
+    return hexPair(hex, 0) + 256 * hexPair(hex, 2) + 65536 * hexPair(hex, 4);
+}
+
+bool blnCanInsertField(const QString& text, int caret)
+{
+    if (caret <= 0 || caret >= text.size())
+        return true;
+    bool openingBefore = false;
+    for (int i = caret - 1; i >= 0; --i) {
+        if (text[i] == QLatin1Char('{')) {
+            openingBefore = true;
+            break;
+        }
+        if (text[i] == QLatin1Char('}'))
+            break;
+    }
+    bool closingAfter = false;
+    for (int i = caret; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('}')) {
+            closingAfter = true;
+            break;
+        }
+        if (text[i] == QLatin1Char('{'))
+            break;
+    }
+    return !(openingBefore && closingAfter);
+}
+
+double leadingNumber(const QString& text)
+{
+    // Like the old Val(): blanks are ignored, a sign, digits, one full stop and an exponent are read,
+    // and reading stops at the first other character.
+    QString s;
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+            continue;
+        s += c;
+    }
+    int i = 0;
+    const int n = s.size();
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && s[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    int end = i;
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        int j = i + 1;
+        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            ++j;
+        int expDigits = 0;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
+            ++j;
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            end = j;
+    }
+    const double value = s.left(end).toDouble();
+    return std::isfinite(value) ? value : 0.0;
+}
+
+QString floatText(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+qint64 roundHalfAway(double value)
+{
+    return static_cast<qint64>(std::round(value));
+}
+
+QString oneDecimalText(double value)
+{
+    // Round the decimal the user sees, not the binary fraction: 2.25 shows 2.3.
+    const double scaled = std::round(value * 10.0 + (value >= 0 ? 1e-9 : -1e-9));
+    const double rounded = scaled / 10.0;
+    QString s = QString::number(rounded, 'f', 1);
+    if (s == QLatin1String("-0.0"))
+        s = QStringLiteral("0.0");
+    return s;
+}
+
+} // namespace zuke

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace zuke {
+
+// 2014-09-03: the form of every date field and of every stored date.
+QString strDateText(const QDate& date);
+// ISO date text back to a date; an invalid date when the text is not YYYY-MM-DD.
+QDate dateFromText(const QString& text);
+
+// "2014-09-03" -> "公历2014年 09月03日", the text the date picker opens on; empty stays empty.
+QString strDateToPick(const QString& fieldText);
+// "公历2014年 09月03日" (blank optional) -> "2014-09-03".
+QString strPickToDate(const QString& pickText);
+
+// "FFE0C0" -> red 255, green 224, blue 192 as the number red + 256 * green + 65536 * blue; a pair that is
+// not hexadecimal, or missing, counts as 0. Windows turn it into a QColor with hexColor() (app/colors.h).
+qint32 lngHexColor(const QString& hex);
+
+// False only when the caret (characters before the insertion point) lies inside a "{...}" placeholder.
+bool blnCanInsertField(const QString& text, int caret);
+
+// The leading decimal number of a text (blanks skipped, full stop as decimal point), 0 when there is none.
+double leadingNumber(const QString& text);
+
+// The shortest decimal text that reads back to the same float: 0.1 -> "0.1", 123.5 -> "123.5", 4 -> "4".
+QString floatText(float value);
+
+// "0.0": one decimal, halves rounded away from zero (2.25 -> "2.3", -0.25 -> "-0.3").
+QString oneDecimalText(double value);
+
+// Whole-number rounding with halves away from zero.
+qint64 roundHalfAway(double value);
+
+} // namespace zuke

@@ -1,0 +1,139 @@
+#include "app/main_window.h"
+
+#include "app/peizhi.h"
+#include "app/prompt.h"
+#include "app/startup.h"
+#include "db/database.h"
+#include "rooms/room_list_panel.h"
+
+#include "ui_main_window.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QStatusBar>
+#include <QUrl>
+
+namespace zuke {
+
+frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmMain>()), db_(db)
+{
+    ui->setupUi(this);
+    for (int i = 0; i < 4; ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        // Panel 1 carries the messages; the three SMS panels stay narrow.
+        statusBar()->addWidget(panels_[i], i == 0 ? 1 : 0);
+        if (i > 0)
+            panels_[i]->setMinimumWidth(i == 2 ? 220 : 60);
+    }
+
+    roomList_ = new RoomListPanel(ui->roomListHost);
+    auto* leftLayout = new QHBoxLayout(ui->roomListHost);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(roomList_);
+
+    auto makeTimer = [this](const char* name, int interval) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        return t;
+    };
+    tmrQianFeeDx = makeTimer("tmrQianFeeDx", 60000);
+    tmrSjDxStack = makeTimer("tmrSjDxStack", 20);
+    TimerDx = makeTimer("TimerDx", 600);
+    TimerMainApp = makeTimer("TimerMainApp", 200);
+    TimerMainComm = makeTimer("TimerMainComm", 20);
+    TimerExit = makeTimer("TimerExit", 1000);
+
+    connect(ui->cmdExit, &QPushButton::clicked, this, &frmMain::exitProcedure);
+    connect(ui->mnuExit, &QAction::triggered, this, &frmMain::exitProcedure);
+    connect(ui->mnuContent, &QAction::triggered, this, &frmMain::openHelp);
+
+    loadWindow();
+}
+
+frmMain::~frmMain()
+{
+    // Unloading the main window closes the shared connection.
+    db_.close();
+}
+
+void frmMain::loadWindow()
+{
+    setWindowTitle(QStringLiteral("金橘子房屋出租管理v1.0"));
+    // The reminder scan runs from start-up.
+    tmrQianFeeDx->start();
+}
+
+void frmMain::setStatus(const QString& text, int panel)
+{
+    if (panel >= 0 && panel < 4)
+        panels_[panel]->setText(text);
+}
+
+QString frmMain::statusText(int panel) const
+{
+    return panel >= 0 && panel < 4 ? panels_[panel]->text() : QString();
+}
+
+void frmMain::DisableMainCmds()
+{
+    roomList_->setCommandsEnabled(false);
+    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi, ui->cmdDxHist})
+        w->setEnabled(false);
+    for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
+        a->setEnabled(false);
+}
+
+void frmMain::EnableMainCmds()
+{
+    roomList_->setCommandsEnabled(true);
+    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi, ui->cmdDxHist})
+        w->setEnabled(true);
+    for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
+        a->setEnabled(true);
+}
+
+bool frmMain::tenancyEditInProgress() const
+{
+    const auto* yes = findChild<QWidget*>(QStringLiteral("cmdYes"));
+    return yes && yes->isEnabled();
+}
+
+bool frmMain::openHelp()
+{
+    const QString folder = databaseFolder(strMdbFile.isEmpty() ? db_.path() : strMdbFile);
+    const QString doc = folder + QStringLiteral("帮助1.doc");
+    QString failure;
+    if (!QFileInfo::exists(doc))
+        failure = QStringLiteral("文件不存在");
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(doc)))
+        failure = QStringLiteral("没有可以打开此文件的程序");
+    if (failure.isEmpty())
+        return true;
+    setStatus(doc + QStringLiteral("不存在，错误代码：") + failure);
+    return false;
+}
+
+void frmMain::exitProcedure()
+{
+    // A registered phone or modem first brings its link to rest; that branch comes with the SMS engine.
+    unloading_ = true;
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (unloading_ || event->spontaneous() == false) {
+        event->accept();
+        return;
+    }
+    // The close box never closes the window by itself: it runs the exit procedure, which unloads it.
+    event->ignore();
+    if (!tenancyEditInProgress())
+        exitProcedure();
+}
+
+} // namespace zuke

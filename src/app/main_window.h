@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+namespace Ui {
+class frmMain;
+}
+
+namespace zuke {
+
+class Database;
+class RoomListPanel;
+
+// The main window: composes the room list and tenancy panels, owns the commands that open the other
+// windows, the status bar and the timers, and runs the exit rules.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(Database& db, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Status bar panels 1 to 4 (index 0 to 3).
+    void setStatus(const QString& text, int panel = 0);
+    QString statusText(int panel = 0) const;
+
+    // Locks or frees the rest of the window while a tenancy is edited or the exit waits.
+    void DisableMainCmds();
+    void EnableMainCmds();
+
+    // True while a tenancy is being edited (its confirm button is enabled); the close box is then refused.
+    virtual bool tenancyEditInProgress() const;
+
+    RoomListPanel* roomList() const { return roomList_; }
+    Database& db() { return db_; }
+
+    // The exit procedure of cmdExit, mnuExit and the close box.
+    void exitProcedure();
+
+    // The help document beside the database; false (with the status text) when it cannot be opened.
+    bool openHelp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadWindow();
+
+    std::unique_ptr<Ui::frmMain> ui;
+    Database& db_;
+    std::array<QLabel*, 4> panels_{};
+    RoomListPanel* roomList_ = nullptr;
+    QTimer* tmrQianFeeDx = nullptr;
+    QTimer* tmrSjDxStack = nullptr;
+    QTimer* TimerDx = nullptr;
+    QTimer* TimerMainApp = nullptr;
+    QTimer* TimerMainComm = nullptr;
+    QTimer* TimerExit = nullptr;
+    bool unloading_ = false;
+};
+
+} // namespace zuke

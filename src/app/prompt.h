@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+namespace zuke {
+
+// Every question and message box goes through here, so tests can answer in advance.
+class Prompt {
+public:
+    // A Yes/No question with No preselected.
+    static QMessageBox::StandardButton ask(QWidget* owner, const QString& title, const QString& text,
+                                           QMessageBox::Icon icon = QMessageBox::Question);
+    // A message with an OK button.
+    static void inform(QWidget* owner, const QString& title, const QString& text,
+                       QMessageBox::Icon icon = QMessageBox::Information);
+
+    // Tests: the next ask() returns this without showing anything; inform() records its text instead of showing.
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static void setTesting(bool on);
+    // Texts of the questions and messages shown (or recorded) since the last clear.
+    static QStringList shown();
+    static void clearShown();
+};
+
+// The same for file dialogs.
+class FileDialogs {
+public:
+    static QString getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter);
+    static QString getSaveFileName(QWidget* owner, const QString& title, const QString& suggestion,
+                                   const QString& filter);
+    // Tests: the next dialog returns this (an empty text means "cancelled").
+    static void setNextFileName(const QString& name);
+};
+
+} // namespace zuke

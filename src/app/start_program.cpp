@@ -1,0 +1,35 @@
+#include "app/start_program.h"
+
+#include "app/config.h"
+#include "app/main_window.h"
+#include "app/peizhi.h"
+#include "app/prompt.h"
+#include "app/startup.h"
+#include "db/database.h"
+
+namespace zuke {
+
+std::unique_ptr<frmMain> Main(const QStringList& arguments)
+{
+    const QString title = QStringLiteral("金橘子房屋出租管理v1.0");
+    strMdbFile = chooseDatabasePath(programFolder(), arguments);
+    const QString key = databasePassword();
+    CompactMdb(strMdbFile, key); // a failed compaction leaves the file as it was; start-up goes on
+
+    Database& conn = MdbConn();
+    if (!OpenMdb(conn, strMdbFile, key)) {
+        Prompt::inform(nullptr, title, QStringLiteral("数据库连接失败!"), QMessageBox::Critical);
+        return nullptr;
+    }
+    QString errorText;
+    if (!LoadPeiZhi(conn, PeiZhiRec, &errorText)) {
+        Prompt::inform(nullptr, title, QStringLiteral("读取本地数据库设置信息失败 ") + errorText,
+                       QMessageBox::Critical);
+        Prompt::inform(nullptr, title, QStringLiteral("读取系统设置信息失败!"), QMessageBox::Critical);
+        conn.close();
+        return nullptr;
+    }
+    return std::make_unique<frmMain>(conn);
+}
+
+} // namespace zuke

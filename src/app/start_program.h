@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+namespace zuke {
+
+class frmMain;
+
+// The start-up sequence: choose, compact and open the database, load the settings, build the main window.
+// On failure shows its message boxes and returns nullptr; the program then ends.
+std::unique_ptr<frmMain> Main(const QStringList& arguments);
+
+} // namespace zuke

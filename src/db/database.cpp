@@ -1,0 +1,252 @@
+#include "db/database.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFileInfo>
+
+namespace zuke {
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), failed_(other.failed_), done_(other.done_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (stmt_)
+            sqlite3_finalize(stmt_);
+        db_ = other.db_;
+        stmt_ = other.stmt_;
+        failed_ = other.failed_;
+        done_ = other.done_;
+        other.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+void Statement::bind(int index, const QString& text)
+{
+    if (!stmt_)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    if (sqlite3_bind_text(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+}
+
+void Statement::bind(int index, qint64 value)
+{
+    if (stmt_ && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+        failed_ = true;
+}
+
+void Statement::bind(int index, float value)
+{
+    bind(index, double(value));
+}
+
+void Statement::bind(int index, double value)
+{
+    if (stmt_ && sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
+        failed_ = true;
+}
+
+void Statement::bindNull(int index)
+{
+    if (stmt_ && sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+        failed_ = true;
+}
+
+bool Statement::stepOnce(bool wantRow)
+{
+    if (!stmt_ || failed_ || done_)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return wantRow ? true : (done_ = true, true);
+    if (rc == SQLITE_DONE) {
+        done_ = true;
+        return !wantRow;
+    }
+    failed_ = true;
+    if (db_)
+        db_->noteError(rc);
+    return false;
+}
+
+bool Statement::exec()
+{
+    if (!stmt_) {
+        failed_ = true;
+        return false;
+    }
+    return stepOnce(false) && !failed_;
+}
+
+bool Statement::next()
+{
+    return stepOnce(true);
+}
+
+bool Statement::isNull(int column) const
+{
+    return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    if (isNull(column))
+        return {};
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+}
+
+qint64 Statement::integer(int column) const
+{
+    return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+}
+
+float Statement::single(int column) const
+{
+    return static_cast<float>(real(column));
+}
+
+double Statement::real(int column) const
+{
+    return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0;
+}
+
+int Statement::columnCount() const
+{
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
+
+QString Statement::columnName(int column) const
+{
+    return stmt_ ? QString::fromUtf8(sqlite3_column_name(stmt_, column)) : QString();
+}
+
+Database::~Database()
+{
+    close();
+}
+
+bool Database::openWith(const QString& path, const QString& key, int flags)
+{
+    close();
+    lastError_.clear();
+    sqlite3* handle = nullptr;
+    const QByteArray file = path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray k = key.toUtf8();
+        rc = sqlite3_key(handle, k.constData(), k.size());
+    }
+    if (rc == SQLITE_OK) {
+        // The key is only checked when the first page is read.
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = ON;", nullptr, nullptr,
+                          nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        db_ = handle;
+        noteError(rc);
+        db_ = nullptr;
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    sqlite3_busy_timeout(handle, 2000);
+    db_ = handle;
+    path_ = path;
+    return true;
+}
+
+bool Database::open(const QString& path, const QString& key)
+{
+    if (!QFileInfo(path).isFile()) {
+        lastError_ = QStringLiteral("SQLCipher reported %1 - %2\r\n").arg(SQLITE_CANTOPEN).arg(QStringLiteral("file not found"));
+        return false;
+    }
+    return openWith(path, key, SQLITE_OPEN_READWRITE);
+}
+
+bool Database::create(const QString& path, const QString& key)
+{
+    if (QFileInfo::exists(path)) {
+        lastError_ = QStringLiteral("zuke reported 0 - file exists\r\n");
+        return false;
+    }
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Database::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    if (!db_) {
+        lastError_ = QStringLiteral("zuke reported 0 - connection closed\r\n");
+        Statement bad;
+        bad.failed_ = true;
+        return bad;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), text.size(), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        noteError(rc);
+        Statement bad(this, nullptr);
+        bad.failed_ = true;
+        return bad;
+    }
+    return Statement(this, stmt);
+}
+
+bool Database::execute(const QString& sql)
+{
+    if (!db_) {
+        lastError_ = QStringLiteral("zuke reported 0 - connection closed\r\n");
+        return false;
+    }
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        noteError(rc);
+        return false;
+    }
+    return true;
+}
+
+qint64 Database::lastInsertId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+int Database::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
+
+bool Database::inTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
+}
+
+void Database::noteError(int code)
+{
+    const QString description = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(code));
+    lastError_ = QStringLiteral("SQLCipher reported %1 - %2\r\n").arg(code).arg(description);
+}
+
+} // namespace zuke

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zuke {
+
+class Database;
+
+// One prepared statement. Values are always bound (1-based), never joined into the SQL text.
+// A statement that failed to prepare reports false from every step, so callers check once at the end.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool isValid() const { return stmt_ != nullptr; }
+
+    void bind(int index, const QString& text);
+    void bind(int index, const char* text) { bind(index, QString::fromUtf8(text)); }
+    void bind(int index, qint64 value);
+    void bind(int index, int value) { bind(index, qint64(value)); }
+    void bind(int index, float value); // stored as the double nearest to the float, so it reads back exactly
+    void bind(int index, double value);
+    void bindNull(int index);
+
+    // Runs a statement that returns no rows. True on success.
+    bool exec();
+    // Steps to the next row; false at the end or on failure (see failed()).
+    bool next();
+    bool failed() const { return failed_; }
+
+    bool isNull(int column) const;
+    QString text(int column) const; // null reads as an empty text
+    qint64 integer(int column) const;
+    float single(int column) const;
+    double real(int column) const;
+    int columnCount() const;
+    QString columnName(int column) const;
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    bool stepOnce(bool wantRow);
+    Database* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool failed_ = false;
+    bool done_ = false;
+};
+
+// The one connection to the encrypted database file. Foreign keys are on for every connection,
+// so deleting a room removes its tenancies and their fee records in the database itself.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file with the given key and proves the key by reading the schema.
+    // A missing file, a wrong key or a damaged file all fail the same way.
+    bool open(const QString& path, const QString& key);
+    // Creates a new, empty encrypted file; refuses when the file already exists.
+    bool create(const QString& path, const QString& key);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+
+    Statement prepare(const QString& sql);
+    // Runs one or more statements without parameters (schema, transaction control).
+    bool execute(const QString& sql);
+    qint64 lastInsertId() const;
+    int changes() const;
+
+    bool begin() { return execute(QStringLiteral("BEGIN")); }
+    bool commit() { return execute(QStringLiteral("COMMIT")); }
+    bool rollback() { return execute(QStringLiteral("ROLLBACK")); }
+    bool inTransaction() const;
+
+    // The last failure of this connection, in the form "source reported number - description\r\n".
+    QString lastError() const { return lastError_; }
+    void clearError() { lastError_.clear(); }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    friend class Statement;
+    bool openWith(const QString& path, const QString& key, int flags);
+    void noteError(int code);
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QString lastError_;
+};
+
+} // namespace zuke

@@ -1,0 +1,190 @@
+#include "db/schema.h"
+
+#include "db/database.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zuke {
+
+namespace {
+
+// Dates are ISO text; single-precision values are REAL columns written from a float.
+const char* const kSchema = R"SQL(
+CREATE TABLE fangjian (
+    fjID     INTEGER PRIMARY KEY AUTOINCREMENT,
+    fjNo     TEXT,
+    fjArea   TEXT,
+    fjAbout  TEXT
+);
+CREATE TABLE ChuZu (
+    czID        INTEGER PRIMARY KEY AUTOINCREMENT,
+    fjID1       INTEGER NOT NULL REFERENCES fangjian(fjID) ON DELETE CASCADE,
+    czFlag      TEXT,
+    czName      TEXT,
+    czSex       TEXT,
+    czTel       TEXT,
+    czGdTel     TEXT,
+    czSfz       TEXT,
+    czMail      TEXT,
+    czQQ        TEXT,
+    czCompany   TEXT,
+    czStart     TEXT,
+    czEnd       TEXT,
+    czYajin     INTEGER,
+    czZujin     INTEGER,
+    czZjUnit    TEXT,
+    czZjTo      TEXT,
+    czShui      REAL,
+    czShuiUnit  TEXT,
+    czShuiTo    TEXT,
+    czDianFeng  REAL,
+    czDianUnit  TEXT,
+    czDianTo    TEXT,
+    czMei       REAL,
+    czMeiUnit   TEXT,
+    czMeiTo     TEXT,
+    czOther     REAL,
+    czOtherUnit TEXT,
+    czOtherTo   TEXT,
+    czBeizhu    TEXT,
+    czDxZujin   TEXT,
+    czDxShui    TEXT,
+    czDxDian    TEXT,
+    czDxMei     TEXT,
+    czDxOther   TEXT
+);
+CREATE INDEX ChuZu_fjID1 ON ChuZu(fjID1);
+CREATE TABLE Fee (
+    feeID     INTEGER PRIMARY KEY AUTOINCREMENT,
+    czID1     INTEGER NOT NULL REFERENCES ChuZu(czID) ON DELETE CASCADE,
+    feeDate   TEXT,
+    feeType   TEXT,
+    feeMoney  REAL,
+    feeStart  TEXT,
+    feeEnd    TEXT,
+    feeUnits  REAL,
+    feeQcz1   REAL,
+    feeQmz1   REAL,
+    feeFapiao TEXT
+);
+CREATE INDEX Fee_czID1 ON Fee(czID1);
+CREATE INDEX Fee_feeDate ON Fee(feeDate);
+CREATE TABLE PeiZhi (
+    ID            INTEGER PRIMARY KEY,
+    intAutoBkup   INTEGER,
+    strAutoBkup   TEXT,
+    DxUserFlag    TEXT,
+    DxUser        TEXT,
+    DxUserCom     TEXT,
+    DxUserSjErr   TEXT,
+    DxTail        TEXT,
+    DxDayLim      INTEGER,
+    DxSendTime    TEXT,
+    DxHistKeep    INTEGER,
+    DxStackKeep   INTEGER,
+    strZjUnit     TEXT,
+    intHaveShui   INTEGER,
+    ShuiRate      REAL,
+    ShuiOutRate   REAL,
+    strShuiUnit   TEXT,
+    intHaveDian   INTEGER,
+    DianFengRate  REAL,
+    DianGuRate    REAL,
+    strDianUnit   TEXT,
+    intHaveMei    INTEGER,
+    MeiRate       REAL,
+    strMeiUnit    TEXT,
+    intHaveOther  INTEGER,
+    strOtherUnit  TEXT,
+    intDxCharge   INTEGER,
+    intDxPassDays INTEGER,
+    intDxEndDays  INTEGER,
+    strDxContent  TEXT,
+    intPrint      INTEGER,
+    strCompany    TEXT
+);
+CREATE TABLE SjDxStack (
+    StackId      INTEGER PRIMARY KEY AUTOINCREMENT,
+    datSendTime  TEXT,
+    czID         INTEGER,
+    intFeeType   INTEGER,
+    datFeeQujian TEXT,
+    strType      TEXT,
+    strRoomNo    TEXT,
+    strTitle     TEXT,
+    strTel       TEXT,
+    strContent   TEXT
+);
+CREATE TABLE dxhistory (
+    Id           INTEGER PRIMARY KEY AUTOINCREMENT,
+    datSdDate    TEXT,
+    strType      TEXT,
+    CzID         INTEGER,
+    intFeeType   INTEGER,
+    datFeeQujian TEXT,
+    strRoomNo    TEXT,
+    strTitle     TEXT,
+    strTel       TEXT,
+    strContent   TEXT,
+    intDxNum     INTEGER,
+    strStatus    TEXT,
+    strFor       TEXT
+);
+CREATE INDEX dxhistory_datSdDate ON dxhistory(datSdDate);
+CREATE TABLE SjDxHaveSend (
+    Id      INTEGER PRIMARY KEY,
+    datDay  TEXT,
+    lngNums INTEGER
+);
+)SQL";
+
+} // namespace
+
+QString defaultReminderTemplate()
+{
+    return QStringLiteral("{承租人}{称谓}您好,您租住的{房间号}的{费用名称}已到期,请于{最迟缴费日期}前缴纳,谢谢!");
+}
+
+bool createSchema(Database& db)
+{
+    if (!db.execute(QString::fromUtf8(kSchema)))
+        return false;
+    Statement st = db.prepare(QStringLiteral(
+        "INSERT INTO PeiZhi (ID, intAutoBkup, strAutoBkup, DxUserFlag, DxUser, DxUserCom, DxUserSjErr, DxTail, "
+        "DxDayLim, DxSendTime, DxHistKeep, DxStackKeep, strZjUnit, intHaveShui, ShuiRate, ShuiOutRate, strShuiUnit, "
+        "intHaveDian, DianFengRate, DianGuRate, strDianUnit, intHaveMei, MeiRate, strMeiUnit, intHaveOther, "
+        "strOtherUnit, intDxCharge, intDxPassDays, intDxEndDays, strDxContent, intPrint, strCompany) "
+        "VALUES (1, 0, '', '0', '', '', '0', '', 100, '08:00', 0, 3, ?, 1, 0, 0, ?, 1, 0, 0, ?, 0, 0, ?, 0, ?, "
+        "0, 0, 3, ?, 0, '')"));
+    const QString month = QStringLiteral("月");
+    st.bind(1, month);
+    st.bind(2, month);
+    st.bind(3, month);
+    st.bind(4, month);
+    st.bind(5, month);
+    st.bind(6, defaultReminderTemplate());
+    if (!st.exec())
+        return false;
+    return db.execute(QStringLiteral("INSERT INTO SjDxHaveSend (Id, datDay, lngNums) VALUES (1, '2000-01-01', 0)"));
+}
+
+bool createDatabaseFile(const QString& path, const QString& key, QString* error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("%1 already exists; it is left as it is").arg(path);
+        return false;
+    }
+    Database db;
+    if (!db.create(path, key) || !db.begin() || !createSchema(db) || !db.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot create %1: %2").arg(path, db.lastError().trimmed());
+        db.close();
+        QFile::remove(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zuke

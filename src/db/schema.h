@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace zuke {
+
+class Database;
+
+// The tables and the two fixed rows of a new database file. The program itself never creates tables:
+// only `zukectl init` (and the build, for the default file) and the tests call this.
+bool createSchema(Database& db);
+
+// Creates a new encrypted file at `path` holding the schema and the default settings.
+// Refuses an existing file. `error` gets a short English reason on failure.
+bool createDatabaseFile(const QString& path, const QString& key, QString* error = nullptr);
+
+// The reminder template a new database starts with.
+QString defaultReminderTemplate();
+
+} // namespace zuke

@@ -1,0 +1,81 @@
+#include "fees/cycles.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace zuke {
+
+const QStringList& cycleUnits()
+{
+    static const QStringList units = {QStringLiteral("月"), QStringLiteral("2月"), QStringLiteral("季"),
+                                      QStringLiteral("半年"), QStringLiteral("年")};
+    return units;
+}
+
+int GetCycleMonths(const QString& unit)
+{
+    static const int months[] = {1, 2, 3, 6, 12};
+    const int i = cycleUnits().indexOf(unit.trimmed());
+    return i < 0 ? 0 : months[i];
+}
+
+QDate GetCycleEnd(const QDate& anchor, const QString& unit, int k)
+{
+    const int m = GetCycleMonths(unit);
+    if (m == 0 || !anchor.isValid() || k < 0)
+        return {};
+    // QDate::addMonths clamps to the target month's last day.
+    return anchor.addMonths(k * m).addDays(-1);
+}
+
+int cycleIndexOf(const QDate& anchor, const QString& unit, const QDate& date)
+{
+    if (GetCycleMonths(unit) == 0 || !anchor.isValid() || !date.isValid())
+        return -1;
+    if (date < GetCycleEnd(anchor, unit, 0))
+        return -1;
+    // Cycles are at least 28 days long: start near the answer rather than walking from k = 0.
+    const int m = GetCycleMonths(unit);
+    const qint64 months = (date.year() - anchor.year()) * 12LL + (date.month() - anchor.month());
+    int k = int(std::max<qint64>(0, months / m - 1));
+    while (k > 0 && GetCycleEnd(anchor, unit, k) > date)
+        --k;
+    while (GetCycleEnd(anchor, unit, k + 1) <= date)
+        ++k;
+    return k;
+}
+
+CycleStep AddOneCycle(const QDate& start, const QDate& end, const QString& unit)
+{
+    const int k = cycleIndexOf(start, unit, end);
+    if (k < 0)
+        return {end, 0};
+    return {GetCycleEnd(start, unit, k + 1), k + 1};
+}
+
+CycleStep DelOneCycle(const QDate& start, const QDate& end, const QString& unit)
+{
+    const QDate b0 = GetCycleEnd(start, unit, 0);
+    if (!b0.isValid() || end <= b0)
+        return {end, 0};
+    // The first k with b_k < E <= b_(k+1) is the index of the day before E.
+    const int k = cycleIndexOf(start, unit, end.addDays(-1));
+    return {GetCycleEnd(start, unit, k), k};
+}
+
+CycleCount CountCycles(const QDate& start, const QDate& picked, const QString& unit)
+{
+    const QDate b0 = GetCycleEnd(start, unit, 0);
+    if (!b0.isValid() || picked < b0)
+        return {b0, 0, QStringLiteral("0")};
+    const int k = cycleIndexOf(start, unit, picked);
+    const QDate bk = GetCycleEnd(start, unit, k);
+    const QDate bk1 = GetCycleEnd(start, unit, k + 1);
+    const double count = k + double(bk.daysTo(picked)) / double(bk.daysTo(bk1));
+    // Two decimals, halves away from zero.
+    const double shown = std::round(count * 100.0 + 1e-9) / 100.0;
+    return {picked, count, QString::number(shown, 'f', 2)};
+}
+
+} // namespace zuke

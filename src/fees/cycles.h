@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace zuke {
+
+// Cycle units: "月" 1, "2月" 2, "季" 3, "半年" 6, "年" 12 months. 0 for any other text.
+int GetCycleMonths(const QString& unit);
+// The five unit texts in list order.
+const QStringList& cycleUnits();
+
+// The end of the k-th cycle after the anchor: (anchor + k * months) - 1 day, computed from the anchor
+// directly so nothing drifts; adding months keeps the day or takes the target month's last day.
+// k = 0 gives the day before the anchor. Invalid for an unknown unit.
+QDate GetCycleEnd(const QDate& anchor, const QString& unit, int k);
+
+struct CycleStep {
+    QDate end;       // the new end; unchanged when only the count changed
+    int count = 0;   // whole cycles from the period start
+};
+
+// One more cycle: from a boundary to the next, from inside a cycle to that cycle's end.
+CycleStep AddOneCycle(const QDate& start, const QDate& end, const QString& unit);
+// One cycle less: from a boundary to the previous one, from inside a cycle back to the previous end.
+// An empty period stays as it is with a count of 0.
+CycleStep DelOneCycle(const QDate& start, const QDate& end, const QString& unit);
+
+struct CycleCount {
+    QDate end;
+    double count = 0;
+    QString countText; // "0" for an end before the period, else "0.00"
+};
+// Cycles from the period start to a picked end date, possibly fractional.
+CycleCount CountCycles(const QDate& start, const QDate& picked, const QString& unit);
+
+// Finds the first k >= 0 with b_k <= date < b_(k+1) for boundaries anchored on `anchor`; -1 when the date
+// lies before b_0 or the unit is unknown.
+int cycleIndexOf(const QDate& anchor, const QString& unit, const QDate& date);
+
+} // namespace zuke

@@ -1,0 +1,22 @@
+// zuke: the landlord's program.
+#include "app/main_window.h"
+#include "app/start_program.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("zuke"));
+    // Chinese texts read best in WenQuanYi Micro Hei, which the set-up script installs.
+    if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
+        app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+
+    auto window = zuke::Main(app.arguments());
+    if (!window)
+        return 1;
+    window->show();
+    return app.exec();
+}
