@@ -50,6 +50,15 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmMain::exitProcedure);
     connect(ui->mnuExit, &QAction::triggered, this, &frmMain::exitProcedure);
     connect(ui->mnuContent, &QAction::triggered, this, &frmMain::openHelp);
+    connect(ui->cmdRoom, &QPushButton::clicked, this, &frmMain::openRoomRegister);
+    connect(ui->mnuRoom, &QAction::triggered, this, &frmMain::openRoomRegister);
+    connect(ui->cmdCzHist, &QPushButton::clicked, this, &frmMain::openTenancyHistory);
+    connect(ui->cmdTongJi, &QPushButton::clicked, this, &frmMain::openFeeStatistics);
+    connect(ui->cmdPeiZhi, &QPushButton::clicked, this, &frmMain::openSettings);
+    connect(ui->mnuPeiZhi, &QAction::triggered, this, &frmMain::openSettings);
+    connect(ui->cmdDxHist, &QPushButton::clicked, this, &frmMain::openSmsHistory);
+    connect(ui->mnuDataOut, &QAction::triggered, this, &frmMain::openExport);
+    connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
 
     loadWindow();
 }

@@ -36,6 +36,32 @@ public:
     virtual bool tenancyEditInProgress() const;
 
     RoomListPanel* roomList() const { return roomList_; }
+
+    // --- Room list and tenancy panel (rooms/) ---
+    // The room and tenancy the panel shows; -1 when there is none.
+    qint64 lngCurFjID = -1;
+    qint64 lngCurCzID = -1;
+    // Reloads the room list (search kind 0..9, or -1 for none) and shows the current entry.
+    void GetandDispChuZu(int intWho, const QString& strFind);
+    void GetFangJian();
+    void DispChuZu(qint64 lngFjID, qint64 lngCzID);
+    void RefreshFjNum();
+    void EnableFeeCmds();
+    void DisableFeeCmds();
+    // After a fee change: arrears of the shown tenancy from the panel, the list entry's colour, the red text
+    // and the counters.
+    void refreshCurrentArrears();
+    // After an import: repeats the search set in the search row when its text is not blank.
+    void reloadAfterImport();
+
+    // --- Commands that open the other windows (each subsystem defines its own) ---
+    void openRoomRegister();   // cmdRoom, mnuRoom (rooms/)
+    void openTenancyHistory(); // cmdCzHist (rooms/)
+    void openFeeStatistics();  // cmdTongJi (fees/)
+    void openSettings();       // cmdPeiZhi, mnuPeiZhi (settings/)
+    void openSmsHistory();     // cmdDxHist (sms/)
+    void openExport();         // mnuDataOut (exchange/)
+    void openImport();         // mnuDataIn (exchange/)
     Database& db() { return db_; }
 
     // The exit procedure of cmdExit, mnuExit and the close box.
