@@ -1,0 +1,49 @@
+#pragma once
+
+#include "fees/receipt_data.h"
+#include "fees/receipt_layout.h"
+
+#include <QFont>
+#include <QString>
+
+class QPaintDevice;
+
+namespace zuke {
+
+// The outcome of printing a receipt; on failure statusText is what the main window's status bar shows.
+// The payment is already stored either way.
+struct ReceiptOutcome
+{
+    bool ok = true;
+    QString statusText;
+};
+
+// Measures texts in the device's default font, the font every receipt uses.
+class DeviceReceiptMetrics : public ReceiptMetrics
+{
+public:
+    DeviceReceiptMetrics(QPaintDevice* device, const QFont& font);
+    double textWidth(const QString& text, double pointSize) const override;
+    double textHeight(const QString& text, double pointSize) const override;
+    double printableWidth() const override;
+
+private:
+    QFont sized(double pointSize) const;
+    QPaintDevice* device_;
+    QFont font_;
+};
+
+// Draw one receipt page on any paint device (a printer, a PDF writer, an image). The A4 sheet switches a
+// paged device to A4 first. False when the device cannot be painted on or reports an error.
+bool paintReceiptForm(QPaintDevice& device, const ReceiptData& data);
+bool paintA4Receipt(QPaintDevice& device, const ReceiptData& data);
+// The drawing steps themselves, for a painter already begun on its device.
+void paintReceiptItems(class QPainter& painter, const QList<ReceiptItem>& items);
+
+// Print on the system's default printer: the receipt form or the A4 sheet.
+ReceiptOutcome PrintPj(const ReceiptData& data);
+ReceiptOutcome PrintA4(const ReceiptData& data);
+// The layout the settings choose: 1 the receipt form, anything else the A4 sheet.
+ReceiptOutcome printReceipt(int intPrint, const ReceiptData& data);
+
+} // namespace zuke
