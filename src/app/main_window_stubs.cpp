@@ -18,9 +18,6 @@ void frmMain::reloadAfterImport() {}
 void frmMain::openRoomRegister() {}
 void frmMain::openTenancyHistory() {}
 
-// fees/
-void frmMain::openFeeStatistics() {}
-
 // settings/
 void frmMain::openSettings() {}
 
