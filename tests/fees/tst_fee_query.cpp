@@ -1,5 +1,6 @@
 // The statistics window: its opening range, the range check, the figures and the messages.
 #include "app/clock.h"
+#include "app/main_window.h"
 #include "fee_fixture.h"
 #include "fees/fee_query.h"
 
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void startAfterEndClearsFigures();
     void databaseErrorKeepsFigures();
     void closes();
+    void opensFromMainWindow();
 };
 
 void FeeQueryTest::opensOnCurrentMonth_data()
@@ -162,6 +164,23 @@ void FeeQueryTest::closes()
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));
+}
+
+void FeeQueryTest::opensFromMainWindow()
+{
+    TestDb t;
+    frmMain main(t.db());
+    main.show();
+    QString shownTitle;
+    // The window is modal: look at it and close it from the event loop it runs.
+    QTimer::singleShot(0, [&shownTitle] {
+        if (auto* w = qobject_cast<frmFeeQuery*>(QApplication::activeModalWidget())) {
+            shownTitle = w->windowTitle();
+            w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        }
+    });
+    QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("cmdTongJi")), Qt::LeftButton);
+    QCOMPARE(shownTitle, QStringLiteral("收费统计"));
 }
 
 QTEST_MAIN(FeeQueryTest)
