@@ -272,11 +272,13 @@ bool frmInDate::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove: {
         const QPointF local = event->type() == QEvent::Enter ? static_cast<QEnterEvent*>(event)->position()
                                                              : static_cast<QMouseEvent*>(event)->position();
-        if (cell >= 0)
-            hoverCell(cell, widget->mapTo(this, local.toPoint()));
-        else
+        if (cell < 0) {
             hoverBackground();
-        break;
+            break;
+        }
+        hoverCell(cell, widget->mapTo(this, local.toPoint()));
+        // A label ignores the move, which would reach its cell next and count as the background.
+        return event->type() == QEvent::MouseMove;
     }
     case QEvent::MouseButtonRelease:
         if (cell >= 0 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
