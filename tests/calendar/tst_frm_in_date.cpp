@@ -274,11 +274,6 @@ void FrmInDateTest::hoverNote()
     QVERIFY(!picker.findChild<QFrame*>(QStringLiteral("shaBorder_%1").arg(monday))->isVisible());
     QVERIFY(picker.findChild<QFrame*>(QStringLiteral("shaBorder_%1").arg(saturday))->isVisible());
 
-    if (!qEnvironmentVariableIsEmpty("ZUKE_SCREENSHOT_DIR")) {
-        const int day24 = cellOfDay(picker, 24);
-        picker.hoverCell(day24, label(picker, "lblGLDay", day24)->mapTo(&picker, QPoint(8, 8)));
-        picker.grab().save(qEnvironmentVariable("ZUKE_SCREENSHOT_DIR") + QStringLiteral("/frmInDate-2014-09.png"));
-    }
 
     // The background hides the note and keeps the highlight.
     picker.hoverBackground();
@@ -290,6 +285,13 @@ void FrmInDateTest::hoverNote()
     QVERIFY(!note->isVisible());
     QVERIFY(!picker.findChild<QFrame*>(QStringLiteral("shaBorder_%1").arg(saturday))->isVisible());
     QVERIFY(!picker.findChild<QFrame*>(QStringLiteral("shaBorder_0"))->isVisible());
+
+    // For a look at the window: the picker with a note open.
+    if (!qEnvironmentVariableIsEmpty("ZUKE_SCREENSHOT_DIR")) {
+        const int day10 = cellOfDay(picker, 10);
+        picker.hoverCell(day10, label(picker, "lblNLDay", day10)->mapTo(&picker, QPoint(30, 8)));
+        picker.grab().save(qEnvironmentVariable("ZUKE_SCREENSHOT_DIR") + QStringLiteral("/frmInDate-2014-09.png"));
+    }
 }
 
 void FrmInDateTest::hoverByPointer()
