@@ -97,7 +97,8 @@ LunarDate lunarDateOf(qint64 offset)
 
 QString twoDigits(int n)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+    return QString(digits, 2);
 }
 
 QString solarTermOf(const QDate& date)
@@ -105,7 +106,7 @@ QString solarTermOf(const QDate& date)
     const QString& row = termRows[date.year() - kFirstYear];
     const QString key = twoDigits(date.month()) + twoDigits(date.day());
     for (int i = 0; i + 6 <= row.size(); i += 6) {
-        if (row.mid(i, 4) == key)
+        if (QStringView(row).mid(i, 4) == key)
             return row.mid(i + 4, 2);
     }
     return {};
