@@ -88,10 +88,9 @@ frmInDate::frmInDate(QWidget* parent)
     connect(ui->cmdPrevMonth, &QPushButton::clicked, this, [this] { selectMonth(pickerPrevMonth(shown_)); });
     connect(ui->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QDate opening = pickerOpeningDate(strInDate, Clock::today());
-    const QDate start = opening < QDate(kPickerFirstYear, 3, 1) || opening > QDate(kPickerLastYear, 12, 31)
-                            ? QDate(kPickerLastYear, 12, 1) // a clock beyond the calendar
-                            : opening;
+    // A clock outside the calendar opens on its nearer end.
+    const QDate start = qBound(QDate(kPickerFirstYear, 3, 1), pickerOpeningDate(strInDate, Clock::today()),
+                               QDate(kPickerLastYear, 12, 31));
     selectMonth({start.year(), start.month()});
     adjustSize();
 }

@@ -86,18 +86,24 @@ void FrmInDateTest::cleanup()
 
 void FrmInDateTest::opensOnExchangeDate_data()
 {
+    QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("exchange");
     QTest::addColumn<QString>("month");
-    QTest::newRow("empty: this month") << QString() << "2014-9";
-    QTest::newRow("picker date") << QStringLiteral("公历2003年 02月11日") << "2003-2";
-    QTest::newRow("not a picker date") << QStringLiteral("2003-02-11") << "2014-9";
-    QTest::newRow("before March 1901") << QStringLiteral("公历1901年 02月19日") << "2014-9";
-    QTest::newRow("last month") << QStringLiteral("公历2100年 12月31日") << "2100-12";
+    const QDate today(2014, 9, 23);
+    QTest::newRow("empty: this month") << today << QString() << "2014-9";
+    QTest::newRow("picker date") << today << QStringLiteral("公历2003年 02月11日") << "2003-2";
+    QTest::newRow("not a picker date") << today << QStringLiteral("2003-02-11") << "2014-9";
+    QTest::newRow("before March 1901") << today << QStringLiteral("公历1901年 02月19日") << "2014-9";
+    QTest::newRow("last month") << today << QStringLiteral("公历2100年 12月31日") << "2100-12";
+    QTest::newRow("clock after the calendar") << QDate(2101, 3, 1) << QString() << "2100-12";
+    QTest::newRow("clock before the calendar") << QDate(1900, 3, 1) << QString() << "1901-3";
 }
 
 void FrmInDateTest::opensOnExchangeDate()
 {
+    QFETCH(QDate, today);
     QFETCH(QString, exchange);
+    Clock::setToday(today);
     strInDate = exchange;
     frmInDate picker;
     QTEST(shown(picker), "month");
@@ -273,7 +279,6 @@ void FrmInDateTest::hoverNote()
     QVERIFY(picker.rect().contains(note->geometry()));
     QVERIFY(!picker.findChild<QFrame*>(QStringLiteral("shaBorder_%1").arg(monday))->isVisible());
     QVERIFY(picker.findChild<QFrame*>(QStringLiteral("shaBorder_%1").arg(saturday))->isVisible());
-
 
     // The background hides the note and keeps the highlight.
     picker.hoverBackground();
