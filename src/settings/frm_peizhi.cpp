@@ -27,7 +27,6 @@ QString chooseBackupFile(QWidget* owner)
 {
     QString path = FileDialogs::getSaveFileName(owner, QStringLiteral("指定数据自动备份文件"),
                                                 QCoreApplication::applicationDirPath(), kTxtFilter);
-    path = path.left(path.indexOf(QChar(0)) < 0 ? path.size() : path.indexOf(QChar(0)));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
     return QDir::toNativeSeparators(path);

@@ -1,6 +1,7 @@
 // The settings window offscreen: loading, the enable rules, the checks of confirming with their focus and
 // selection, what reaches table PeiZhi, the template editor and the backup path.
 #include "../support/test_db.h"
+#include "app/main_window.h"
 #include "app/peizhi.h"
 #include "app/prompt.h"
 #include "app/startup.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void backupBrowse_data();
     void backupBrowse();
     void singleLineBoxesDropTabs();
+    void openedFromTheMainWindow();
 
 private:
     // Stores the record in the table and in memory, as a previous session would have.
@@ -622,6 +624,27 @@ void FrmPeiZhiTest::singleLineBoxesDropTabs()
     company->setText(QString());
     company->insert(QStringLiteral("金橘子\t公寓\r\n"));
     QCOMPARE(company->text(), QStringLiteral("金橘子 公寓 "));
+}
+
+// "系统设置(&S)" opens the window modally, owned by the main window, on the main window's connection.
+void FrmPeiZhiTest::openedFromTheMainWindow()
+{
+    frmMain main(db_->db());
+    frmPeiZhi* seen = nullptr;
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+        seen = main.findChild<frmPeiZhi*>();
+        if (!seen)
+            return;
+        modal = seen->isModal();
+        seen->findChild<QLineEdit*>(QStringLiteral("txtDxDayLim"))->setText(QStringLiteral("55"));
+        seen->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    main.findChild<QPushButton*>(QStringLiteral("cmdPeiZhi"))->click();
+    QVERIFY(seen);
+    QVERIFY(modal);
+    QCOMPARE(stored().DxDayLim, qint16(55));
+    QVERIFY(!main.findChild<frmPeiZhi*>()); // gone once closed
 }
 
 QTEST_MAIN(FrmPeiZhiTest)
