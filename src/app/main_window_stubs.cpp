@@ -18,9 +18,6 @@ void frmMain::reloadAfterImport() {}
 void frmMain::openRoomRegister() {}
 void frmMain::openTenancyHistory() {}
 
-// settings/
-void frmMain::openSettings() {}
-
 // sms/
 void frmMain::openSmsHistory() {}
 
