@@ -65,14 +65,8 @@ bool frmFeeQuery::eventFilter(QObject* watched, QEvent* event)
 
 void frmFeeQuery::pickRangeDate(QLineEdit* box)
 {
-    // The boxes show the picker's own form; the picker works on year-month-day fields, so it gets a hidden
-    // stand-in over the box that carries the same date.
-    QLineEdit standIn(box->parentWidget());
-    standIn.hide();
-    standIn.setGeometry(box->geometry());
-    standIn.setText(strPickToDate(box->text()));
-    if (pickDate(&standIn) && !standIn.text().isEmpty())
-        box->setText(strDateToPick(standIn.text()));
+    // The boxes keep the picker's own form, so the text goes to the picker and back unchanged.
+    pickDate(box, DateFieldForm::PickerText);
     box->setCursorPosition(0);
 }
 

@@ -1,6 +1,7 @@
 // The statistics window: its opening range, the range check, the figures and the messages.
 #include "app/clock.h"
 #include "app/main_window.h"
+#include "calendar/frm_in_date.h"
 #include "fee_fixture.h"
 #include "fees/fee_query.h"
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void figures();
     void startAfterEndClearsFigures();
     void databaseErrorKeepsFigures();
+    void clickingDateBoxPicks_data();
+    void clickingDateBoxPicks();
     void closes();
     void opensFromMainWindow();
 };
@@ -151,6 +154,53 @@ void FeeQueryTest::databaseErrorKeepsFigures()
     compute(w);
     QCOMPARE(w.statusText(), QStringLiteral("数据库访问冲突,收费统计失败!"));
     QCOMPARE(::figures(w), before);
+}
+
+void FeeQueryTest::clickingDateBoxPicks_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("day"); // 0: close the picker without choosing
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("rentFigure");
+    QTest::newRow("end moved to the 4th") << "txtEnd" << 4 << "公历2014年 09月04日"
+                                          << "0.0";
+    QTest::newRow("start moved to the 5th") << "txtStart" << 5 << "公历2014年 09月05日"
+                                            << "1500.0";
+    QTest::newRow("picker closed") << "txtEnd" << 0 << "公历2014年 09月30日"
+                                   << "1500.0";
+}
+
+void FeeQueryTest::clickingDateBoxPicks()
+{
+    QFETCH(QString, box);
+    QFETCH(int, day);
+    QFETCH(QString, after);
+    QFETCH(QString, rentFigure);
+    Clock::setToday(QDate(2014, 9, 23));
+    TestDb t;
+    addSeptemberFees(t);
+    frmFeeQuery w(t.db());
+    w.show();
+    QLineEdit* field = w.findChild<QLineEdit*>(box);
+    bool pickerOpened = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<frmInDate*>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        pickerOpened = true;
+        for (int cell = 0; cell < frmInDate::kCells; ++cell) {
+            if (day != 0 && picker->dayOfCell(cell) == day) {
+                picker->chooseCell(cell);
+                return;
+            }
+        }
+        picker->reject();
+    });
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(pickerOpened);
+    QCOMPARE(field->text(), after);
+    compute(w);
+    QCOMPARE(::figures(w).first(), rentFigure);
 }
 
 void FeeQueryTest::closes()
