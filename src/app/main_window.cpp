@@ -33,6 +33,7 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     auto* leftLayout = new QHBoxLayout(ui->roomListHost);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(roomList_);
+    setUpRoomPanels();
 
     auto makeTimer = [this](const char* name, int interval) {
         auto* t = new QTimer(this);
@@ -72,6 +73,9 @@ frmMain::~frmMain()
 void frmMain::loadWindow()
 {
     setWindowTitle(QStringLiteral("金橘子房屋出租管理v1.0"));
+    // The room list is filled without a search and its first room is shown.
+    GetandDispChuZu(-1, QString());
+    RefreshFjNum();
     // The reminder scan runs from start-up.
     tmrQianFeeDx->start();
 }
