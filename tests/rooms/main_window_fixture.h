@@ -30,10 +30,14 @@ public:
     }
     ~MainWindowFixture() { Clock::reset(); }
 
-    // Builds the window on what the database holds now.
+    // Builds the window on what the database holds now and makes it the active window, as the user sees it.
     frmMain& open()
     {
         w = std::make_unique<frmMain>(t.db());
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        if (!QTest::qWaitForWindowActive(w.get()))
+            qWarning("the main window did not become active");
         return *w;
     }
 
