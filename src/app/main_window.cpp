@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "db/database.h"
 #include "rooms/room_list_panel.h"
+#include "rooms/tenancy_panel.h"
 
 #include "ui_main_window.h"
 
@@ -111,8 +112,7 @@ void frmMain::EnableMainCmds()
 
 bool frmMain::tenancyEditInProgress() const
 {
-    const auto* yes = findChild<QWidget*>(QStringLiteral("cmdYes"));
-    return yes && yes->isEnabled();
+    return tenancy_ && tenancy_->confirmEnabled();
 }
 
 bool frmMain::openHelp()

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QShortcut>
 
+#include <iterator>
+
 namespace zuke {
 
 TenancyPanel::TenancyPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TenancyPanel>())
@@ -21,6 +23,10 @@ TenancyPanel::TenancyPanel(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     for (QComboBox* units : {ui->cboZjUnit, ui->cboShuiUnit, ui->cboDianUnit, ui->cboMeiUnit, ui->cboOtherUnit})
         units->addItems(cycleUnits());
     setupFeeListColumns(ui->ListView2);
+    // Narrow enough that all nine columns fit beside the room list.
+    const int feeWidths[] = {85, 45, 85, 85, 55, 65, 60, 60};
+    for (int c = 0; c < int(std::size(feeWidths)); ++c)
+        ui->ListView2->setColumnWidth(c, feeWidths[c]);
     EmptyChuZuTextBoxs();
     DisableChuZuTextBoxs();
 
