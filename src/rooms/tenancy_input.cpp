@@ -22,7 +22,8 @@ bool isMobileOrBlank(const QString& tel)
 
 bool isPlainNumber(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    // An exponent is allowed because the shortest text of a stored reading may use one.
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     return pattern.match(text.trimmed()).hasMatch();
 }
 

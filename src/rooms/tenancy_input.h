@@ -35,7 +35,7 @@ bool isMobileOrBlank(const QString& tel);
 // "1" followed by ten digits, nothing else.
 bool isMobileNumber(const QString& tel);
 
-// A plain decimal number such as "12", "-3.5" or ".5", blanks around it allowed.
+// A plain decimal number such as "12", "-3.5", ".5" or "1e-05", blanks around it allowed.
 bool isPlainNumber(const QString& text);
 
 // Whole yuan from a typed amount: halves go to the even neighbour (1500.5 -> 1500, 1501.5 -> 1502).

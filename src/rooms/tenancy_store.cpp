@@ -100,14 +100,15 @@ int EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row)
     const int last = bindEditable(st, 1, row);
     Q_ASSERT(last == kEditableCount + 1);
     st.bind(last, czID);
-    return st.exec() ? 1 : -1;
+    // A tenancy that is no longer there was not changed, whatever the statement says.
+    return st.exec() && db.changes() == 1 ? 1 : -1;
 }
 
 bool JieZuToMdb(Database& db, qint64 czID)
 {
     Statement st = db.prepare(QStringLiteral("UPDATE ChuZu SET czFlag = '0' WHERE czID = ?"));
     st.bind(1, czID);
-    return st.exec();
+    return st.exec() && db.changes() == 1;
 }
 
 ReadStatus readFangJian(Database& db, qint64 fjID, FangJianRow& out)

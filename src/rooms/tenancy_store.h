@@ -65,10 +65,12 @@ QDate noReminderSent();
 qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row);
 
 // Rewrites the tenant's details, dates, amounts, units, readings and remarks (czName to czBeizhu) of a
-// tenancy; the room, the flag and the reminder dates stay. 1 on success, -1 on failure.
+// tenancy; the room, the flag and the reminder dates stay. 1 on success, -1 on failure or when there is no
+// such tenancy.
 int EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row);
 
 // Ends a tenancy: only its flag changes, so its dates, readings and fee records stay for the history.
+// False on failure or when there is no such tenancy.
 bool JieZuToMdb(Database& db, qint64 czID);
 
 // Texts are read as stored (nulls as empty), dates as ISO dates.

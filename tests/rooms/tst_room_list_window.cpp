@@ -21,6 +21,7 @@ private Q_SLOTS:
     void vacantRoomShowsRoomOnly();
     void unreadableTenancyIsNotOffered();
     void checkBoxesCannotStayChecked();
+    void refreshAfterFeesAndImport();
     void countersWidth_data();
     void countersWidth();
 };
@@ -207,6 +208,38 @@ void RoomListWindowTest::checkBoxesCannotStayChecked()
     QVERIFY(entry->flags() & Qt::ItemIsUserCheckable);
     entry->setCheckState(0, Qt::Checked);
     QCOMPARE(entry->checkState(0), Qt::Unchecked); // no phone or modem registered
+}
+
+void RoomListWindowTest::refreshAfterFeesAndImport()
+{
+    MainWindowFixture f;
+    const qint64 r = f.t.addRoom(QStringLiteral("101"));
+    f.t.addRoom(QStringLiteral("102"));
+    f.t.addTenancy(r, true, QStringLiteral("张三"), QStringLiteral("2014-08-01"));
+    frmMain& w = f.open();
+    QCOMPARE(f.counters(), QStringLiteral("   2|   1|   1"));
+
+    // A payment moved the paid-to dates shown in the panel: the entry, the red text and the counters follow.
+    f.get<QLineEdit>("txtZjTo")->setText(QStringLiteral("2014-09-30"));
+    f.get<QLineEdit>("txtShuiTo")->setText(QStringLiteral("2014-08-31"));
+    f.get<QLineEdit>("txtDianTo")->setText(QStringLiteral("2014-08-31"));
+    w.refreshCurrentArrears();
+    QVERIFY(!RoomListPanel::isArrearsEntry(f.list()->topLevelItem(0)));
+    QCOMPARE(f.get<QLabel>("lblQfStatus")->text(), QString());
+    QCOMPARE(f.counters(), QStringLiteral("   2|   1|   0"));
+
+    // An import brought a third room; the search set in the search row is repeated.
+    f.t.addRoom(QStringLiteral("302"));
+    f.get<QLineEdit>("txtFind")->setText(QStringLiteral(" 02"));
+    w.reloadAfterImport();
+    QCOMPARE(f.list()->topLevelItemCount(), 3);
+    QCOMPARE(f.list()->currentItem()->text(0), QStringLiteral("102"));
+    QVERIFY(f.list()->topLevelItem(2)->isSelected());
+    QCOMPARE(f.counters(), QStringLiteral("   3|   1|   1"));
+    f.get<QLineEdit>("txtFind")->setText(QStringLiteral("  "));
+    w.reloadAfterImport();
+    QCOMPARE(f.list()->currentItem(), f.list()->topLevelItem(0));
+    QVERIFY(!f.list()->topLevelItem(1)->isSelected());
 }
 
 void RoomListWindowTest::countersWidth_data()

@@ -70,9 +70,13 @@ void TenancyInputTest::checks_data()
     QTest::newRow("electricity reading") << "dianFeng"
                                          << "-" << int(TenancyField::DianFeng) << "用电读数必须是数字！";
     QTest::newRow("gas reading") << "mei"
-                                 << "1e3" << int(TenancyField::Mei) << "煤气读数必须是数字！";
+                                 << "1,5" << int(TenancyField::Mei) << "煤气读数必须是数字！";
     QTest::newRow("other charge") << "other"
                                   << " " << int(TenancyField::Other) << "其它费必须是数字！";
+    QTest::newRow("shortest text of a tiny reading") << "mei"
+                                                     << "1e-05" << none << "";
+    QTest::newRow("deposit in the billions") << "yajin"
+                                             << "3e9" << int(TenancyField::Yajin) << "押金数额过大！";
     QTest::newRow("decimals and sign are numbers") << "other"
                                                    << " -.5 " << none << "";
 }

@@ -194,6 +194,9 @@ void TenancyStoreTest::readsReportMissingRows()
     QCOMPARE(readFangJian(t.db(), room + 1, r), ReadStatus::Missing);
     ChuZuRow c;
     QCOMPARE(readChuZu(t.db(), 77, c), ReadStatus::Missing);
+    // Nothing to change or end is not a success.
+    QCOMPARE(EditXuZuToMdb(t.db(), 77, sampleRow(room)), -1);
+    QCOMPARE(JieZuToMdb(t.db(), 77), false);
     t.db().close();
     QCOMPARE(readChuZu(t.db(), 77, c), ReadStatus::Failed);
     QCOMPARE(JieZuToMdb(t.db(), 1), false);
