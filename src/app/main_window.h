@@ -20,8 +20,7 @@ class TenancyEditor;
 
 // The main window: composes the room list and tenancy panels, owns the commands that open the other
 // windows, the status bar and the timers, and runs the exit rules.
-class frmMain : public QMainWindow
-{
+class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(Database& db, QWidget* parent = nullptr);
