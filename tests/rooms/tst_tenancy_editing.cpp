@@ -26,6 +26,7 @@ private Q_SLOTS:
     void closeBoxDuringAnEdit();
     void chargesNotCollectedStayLocked();
     void newStartResetsPaidToDates();
+    void roomNeverLetStartsMetersAtZero();
 };
 
 namespace {
@@ -353,6 +354,26 @@ void TenancyEditingTest::newStartResetsPaidToDates()
     QCOMPARE(r.czStart, QDate(2014, 10, 15));
     QCOMPARE(r.czZjTo, QDate(2014, 10, 14));
     QCOMPARE(r.czOtherTo, QDate(2014, 10, 14));
+}
+
+void TenancyEditingTest::roomNeverLetStartsMetersAtZero()
+{
+    MainWindowFixture f;
+    TwoRooms rooms(f);
+    const qint64 fresh = f.t.addRoom(QStringLiteral("301"));
+    f.open();
+    f.pick(rowOfRoom(f, fresh));
+    click(f, "cmdChuZu");
+    for (const char* meter : {"txtShui", "txtDianFeng", "txtMei", "txtOther", "txtZujin"})
+        QCOMPARE(f.get<QLineEdit>(meter)->text(), QStringLiteral("0"));
+    type(f, "txtName", QStringLiteral("新租客"));
+    type(f, "txtEnd", QStringLiteral("2014-09-01")); // a one-day tenancy: start and end on the same day
+    click(f, "cmdYes");
+    QCOMPARE(f.w->statusText(), QStringLiteral("空置房间出租成功！"));
+    const ChuZuRow r = f.stored(f.w->lngCurCzID);
+    QCOMPARE(r.fjID1, fresh);
+    QCOMPARE(r.czShui, 0.0f);
+    QCOMPARE(r.czEnd, QDate(2014, 9, 1));
 }
 
 QTEST_MAIN(TenancyEditingTest)
