@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "db/database.h"
 #include "rooms/room_list_panel.h"
+#include "rooms/tenancy_panel.h"
 
 #include "ui_main_window.h"
 
@@ -34,6 +35,7 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     auto* leftLayout = new QHBoxLayout(ui->roomListHost);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(roomList_);
+    setUpRoomPanels();
 
     auto makeTimer = [this](const char* name, int interval) {
         auto* t = new QTimer(this);
@@ -73,6 +75,9 @@ frmMain::~frmMain()
 void frmMain::loadWindow()
 {
     setWindowTitle(QStringLiteral("金橘子房屋出租管理v1.0"));
+    // The room list is filled without a search and its first room is shown.
+    GetandDispChuZu(-1, QString());
+    RefreshFjNum();
     // The reminder scan runs from start-up.
     tmrQianFeeDx->start();
 }
@@ -108,8 +113,7 @@ void frmMain::EnableMainCmds()
 
 bool frmMain::tenancyEditInProgress() const
 {
-    const auto* yes = findChild<QWidget*>(QStringLiteral("cmdYes"));
-    return yes && yes->isEnabled();
+    return tenancy_ && tenancy_->confirmEnabled();
 }
 
 bool frmMain::openHelp()
