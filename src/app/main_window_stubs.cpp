@@ -14,10 +14,6 @@ void frmMain::DisableFeeCmds() {}
 void frmMain::refreshCurrentArrears() {}
 void frmMain::reloadAfterImport() {}
 
-// rooms/ (register and history windows)
-void frmMain::openRoomRegister() {}
-void frmMain::openTenancyHistory() {}
-
 // fees/
 void frmMain::openFeeStatistics() {}
 
