@@ -36,6 +36,9 @@ public:
 public Q_SLOTS:
     void cmdOK_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void limitAbout();
 

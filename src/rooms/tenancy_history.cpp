@@ -112,6 +112,8 @@ void frmCzHist::DispChuZuHist(int intWho, const QString& strFind)
     if (!entries.isEmpty())
         ui->ListView1->setCurrentItem(entries.first());
     filling_ = false;
+    for (int col = 0; col < ui->ListView1->columnCount(); ++col)
+        ui->ListView1->resizeColumnToContents(col);
 
     ui->cmdDel->setEnabled(!entries.isEmpty());
     if (!ok) {

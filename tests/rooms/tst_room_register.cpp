@@ -72,6 +72,7 @@ private Q_SLOTS:
     void addDuplicateNumber_data();
     void addDuplicateNumber();
     void blankNumberRefused();
+    void editDialogKeys();
     void cancelledDialogChangesNothing();
     void modifyRoom();
     void nothingSelected_data();
@@ -230,6 +231,24 @@ void RoomRegisterTest::blankNumberRefused()
     dialog.cmdOK_Click();
     QVERIFY(!dialog.RoomEditOK());
     QCOMPARE(dialog.statusText(), QStringLiteral("房间号不能为空!"));
+}
+
+void RoomRegisterTest::editDialogKeys()
+{
+    // Enter confirms, also in the description box; the description keeps at most 180 characters.
+    frmRoomEdit confirmed({QStringLiteral("7"), QString(), QString()});
+    auto* about = confirmed.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    about->setPlainText(QString(200, QChar(0x623F)));
+    QCOMPARE(about->toPlainText().size(), 180);
+    QTest::keyClick(about, Qt::Key_Return);
+    QVERIFY(confirmed.RoomEditOK());
+    QCOMPARE(confirmed.values().RoomEditAbout, QString(180, QChar(0x623F)));
+
+    frmRoomEdit cancelled({QStringLiteral("7"), QString(), QString()});
+    cancelled.show();
+    QTest::keyClick(cancelled.findChild<QLineEdit*>(QStringLiteral("txtNo")), Qt::Key_Escape);
+    QVERIFY(!cancelled.RoomEditOK());
+    QVERIFY(!cancelled.isVisible());
 }
 
 void RoomRegisterTest::cancelledDialogChangesNothing()

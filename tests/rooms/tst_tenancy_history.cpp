@@ -182,6 +182,12 @@ void TenancyHistoryTest::emptySearchTextRefused()
     search(3, QStringLiteral("  "));
     QCOMPARE(window_->statusText(), QStringLiteral("查询内容不能为空！"));
     QCOMPARE(tenants().size(), 4); // the list opened with every record and is left as it was
+
+    // Enter in the search text runs the search.
+    auto* text = window_->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    text->setText(QStringLiteral("小"));
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(tenants(), (QStringList{QStringLiteral("王小明"), QStringLiteral("李小红")}));
 }
 
 void TenancyHistoryTest::choosingAllRecordsClearsTheText()
