@@ -79,6 +79,9 @@ private Q_SLOTS:
     void nothingSelected();
     void deleteRoomRemovesTenanciesAndFees();
     void deleteAnsweredNoKeepsEverything();
+    void databaseFailure_data();
+    void databaseFailure();
+    void loadFailure();
     void openedModallyFromMainWindow();
 
 private:
@@ -118,7 +121,10 @@ void RoomRegisterTest::cleanup()
 DialogSeen RoomRegisterTest::clickWithDialog(const char* button, const DialogInput& input)
 {
     DialogSeen seen;
-    QTimer::singleShot(0, this, [&] {
+    // Owned here, so a dialog that never opens leaves no pending call behind.
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [&] {
         auto* dialog = qobject_cast<frmRoomEdit*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
@@ -138,6 +144,7 @@ DialogSeen RoomRegisterTest::clickWithDialog(const char* button, const DialogInp
         if (dialog->isVisible()) // refused input keeps the dialog open
             dialog->findChild<QPushButton*>(QStringLiteral("cmdNo"))->click();
     });
+    timer.start(0);
     click(button);
     return seen;
 }
@@ -362,6 +369,57 @@ void RoomRegisterTest::deleteAnsweredNoKeepsEverything()
     QCOMPARE(testDb_->count(QStringLiteral("fangjian")), 1);
     QCOMPARE(testDb_->count(QStringLiteral("ChuZu")), 1);
     QCOMPARE(testDb_->count(QStringLiteral("Fee")), 1);
+}
+
+void RoomRegisterTest::databaseFailure_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("refusedStatement");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("add") << "cmdAdd"
+                         << "INSERT"
+                         << "数据库共享冲突,房间添加失败!";
+    QTest::newRow("modify") << "cmdEdit"
+                            << "UPDATE"
+                            << "数据库共享冲突,房间修改失败!";
+    QTest::newRow("delete") << "cmdDel"
+                            << "DELETE"
+                            << "房间正在出租中,删除失败!";
+}
+
+void RoomRegisterTest::databaseFailure()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, refusedStatement);
+    QFETCH(QString, status);
+    const qint64 id = testDb_->addRoom(QStringLiteral("701"), QStringLiteral("9"), QStringLiteral("原样"));
+    // The database refuses this kind of change to a room.
+    QVERIFY(testDb_->db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON fangjian "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                      .arg(refusedStatement)));
+    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    selectRow(0);
+
+    if (button == QLatin1String("cmdDel"))
+        Prompt::setNextAnswer(QMessageBox::Yes);
+    clickWithDialog(qPrintable(button), {QStringLiteral("702"), QStringLiteral("8"), QStringLiteral("新")});
+
+    QCOMPARE(register_->statusText(), status);
+    QCOMPARE(testDb_->count(QStringLiteral("fangjian")), 1);
+    QCOMPARE(storedRoom(testDb_->db(), id).no, QStringLiteral("701"));
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QCOMPARE(list()->topLevelItem(0)->text(0), QStringLiteral("701"));
+    QCOMPARE(list()->topLevelItem(0)->text(2), QStringLiteral("原样"));
+    QCOMPARE(roomCount(), QStringLiteral("1"));
+}
+
+void RoomRegisterTest::loadFailure()
+{
+    testDb_->addRoom(QStringLiteral("801"));
+    QVERIFY(testDb_->db().execute(QStringLiteral("DROP TABLE fangjian")));
+    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    QCOMPARE(register_->statusText(), QStringLiteral("共享冲突,读取房间信息出错!"));
+    QCOMPARE(roomCount(), QStringLiteral("0"));
 }
 
 void RoomRegisterTest::openedModallyFromMainWindow()

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void deleteTenancy_data();
     void deleteTenancy();
     void deletingTheLastEntry();
+    void databaseFailures();
 
 private:
     // Sets text fields of a tenancy; the names are fixed column names of this test.
@@ -354,6 +355,28 @@ void TenancyHistoryTest::deletingTheLastEntry()
     window_->cmdDel_Click();
     QCOMPARE(window_->statusText(), QStringLiteral("没有租赁历史记录,不能删除!"));
     QVERIFY(Prompt::shown().isEmpty());
+}
+
+void TenancyHistoryTest::databaseFailures()
+{
+    open(room1_);
+    QCOMPARE(tenants().size(), 3);
+
+    QVERIFY(testDb_->db().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON ChuZu BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    window_->cmdDel_Click();
+    QCOMPARE(window_->statusText(), QStringLiteral("删除租赁历史记录失败!"));
+    QCOMPARE(tenants().size(), 3);
+    QCOMPARE(testDb_->count(QStringLiteral("ChuZu")), 5);
+
+    QVERIFY(testDb_->db().execute(QStringLiteral("DROP TABLE Fee")));
+    window_->GetChuzu();
+    QCOMPARE(window_->statusText(), QStringLiteral("共享冲突,获取缴费信息出错!"));
+
+    QVERIFY(testDb_->db().execute(QStringLiteral("DROP TABLE ChuZu")));
+    search(0, QString());
+    QCOMPARE(window_->statusText(), QStringLiteral("共享冲突,查询租赁历史记录出错!"));
 }
 
 QTEST_MAIN(TenancyHistoryTest)
