@@ -1,9 +1,9 @@
-#include "../support/test_db.h"
 #include "app/main_window.h"
 #include "app/peizhi.h"
 #include "app/prompt.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_register.h"
+#include "test_db.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "app/prompt.h"
 #include "rooms/tenancy_history.h"
 
-#include "../support/test_db.h"
+#include "test_db.h"
 
 #include <QApplication>
 #include <QComboBox>
