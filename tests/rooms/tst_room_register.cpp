@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/peizhi.h"
 #include "app/prompt.h"
+#include "app/startup.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_register.h"
 #include "test_db.h"
@@ -107,6 +108,8 @@ void RoomRegisterTest::init()
 {
     testDb_ = std::make_unique<TestDb>();
     QVERIFY(LoadPeiZhi(testDb_->db(), PeiZhiRec));
+    // The automatic backup after each change writes beside this database, not into the working folder.
+    strMdbFile = testDb_->path();
     main_ = std::make_unique<frmMain>(testDb_->db());
     Prompt::clearShown();
 }
@@ -116,6 +119,7 @@ void RoomRegisterTest::cleanup()
     register_.reset();
     main_.reset();
     testDb_.reset();
+    strMdbFile.clear();
 }
 
 DialogSeen RoomRegisterTest::clickWithDialog(const char* button, const DialogInput& input)
