@@ -15,7 +15,7 @@ constexpr std::array<const char*, 11> kSearchFields = {
     "c.czSfz", "c.czMail", "c.czQQ",    "c.czCompany", "c.czBeizhu",
 };
 
-// Column order of the list; the comments name the list's headings.
+// The identity and room number, then the fields in the order of the list's columns.
 const char* const kSelect = "SELECT c.czID, f.fjNo, "
                             "c.czName, c.czSex, c.czTel, c.czGdTel, c.czSfz, c.czMail, c.czQQ, c.czCompany, "
                             "c.czStart, c.czEnd, c.czYajin, c.czZujin, c.czZjUnit, c.czZjTo, "
