@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -75,6 +76,8 @@ frmFeeEdit::frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomI
     status_->setObjectName(QStringLiteral("StatusPanel1"));
     ui->StatusBar1->addWidget(status_, 1);
     findRowWidgets();
+    // The invoice text lines up in columns of spaces.
+    ui->txtFpInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     setWindowTitle(mode_ == 0 ? QStringLiteral("收费") : QStringLiteral("改费"));
     ui->txtJfrq->setText(strDateText(Clock::today()));
