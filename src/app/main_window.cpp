@@ -9,6 +9,7 @@
 
 #include "ui_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -129,23 +130,34 @@ bool frmMain::openHelp()
     return false;
 }
 
-void frmMain::exitProcedure()
+bool frmMain::readyToExit()
 {
     // A registered phone or modem first brings its link to rest; that branch comes with the SMS engine.
+    return true;
+}
+
+void frmMain::exitProcedure()
+{
+    if (!readyToExit())
+        return;
     unloading_ = true;
     close();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (unloading_ || event->spontaneous() == false) {
+    // The program's own unload and the end of the desktop session are never refused.
+    if (unloading_ || qApp->isSavingSession()) {
         event->accept();
         return;
     }
-    // The close box never closes the window by itself: it runs the exit procedure, which unloads it.
-    event->ignore();
-    if (!tenancyEditInProgress())
-        exitProcedure();
+    // The close box runs the exit procedure; it does nothing while a tenancy is being edited.
+    if (tenancyEditInProgress() || !readyToExit()) {
+        event->ignore();
+        return;
+    }
+    unloading_ = true;
+    event->accept();
 }
 
 } // namespace zuke

@@ -18,7 +18,8 @@ class RoomListPanel;
 
 // The main window: composes the room list and tenancy panels, owns the commands that open the other
 // windows, the status bar and the timers, and runs the exit rules.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit frmMain(Database& db, QWidget* parent = nullptr);
@@ -75,6 +76,8 @@ protected:
 
 private:
     void loadWindow();
+    // The checks of the exit procedure; false when the program keeps running (for now or while it waits).
+    bool readyToExit();
 
     std::unique_ptr<Ui::frmMain> ui;
     Database& db_;
