@@ -7,7 +7,7 @@
 #include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
-#include "support/test_db.h"
+#include "test_db.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Posting, modifying and deleting fee records, each with the tenancy's paid-to dates moved in one transaction.
 #include "app/helpers.h"
 #include "fees/fee_store.h"
-#include "support/test_db.h"
+#include "test_db.h"
 
 #include <QtTest>
 

@@ -5,7 +5,7 @@
 #include "app/prompt.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
-#include "support/test_db.h"
+#include "test_db.h"
 
 #include <QCheckBox>
 #include <QLabel>
