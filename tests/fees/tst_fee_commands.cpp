@@ -10,6 +10,8 @@
 #include "test_db.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -112,6 +114,7 @@ private Q_SLOTS:
     void editWithoutSelectionDoesNothing();
     void collectThroughButton();
     void editUpdatesRowInPlace();
+    void windowTakesTheTenancyAsThePanelShowsIt();
 };
 
 void FeeCommandsTest::init()
@@ -221,6 +224,38 @@ void FeeCommandsTest::editUpdatesRowInPlace()
     QCOMPARE(row->text(5), QStringLiteral("2900"));
     QCOMPARE(f.paidTo(), QStringLiteral("2014-10-31"));
     QCOMPARE(f.zjTo->text(), QStringLiteral("2014-10-31"));
+}
+
+void FeeCommandsTest::windowTakesTheTenancyAsThePanelShowsIt()
+{
+    MainFixture f;
+    QVERIFY(connectFeeCommands(*f.main));
+    QWidget* host = f.zjTo->parentWidget();
+    const QStringList boxes = {"txtStart",    "txtShuiTo", "txtDianTo", "txtMeiTo", "txtOtherTo", "txtShui",
+                               "txtDianFeng", "txtMei",    "txtZujin",  "txtOther", "txtYajin"};
+    const QStringList values = {"2014-09-01", "2014-08-31", "2014-08-31", "2014-08-31", "2014-08-31", "321",
+                                "0",          "0",          "1800",       "0",          "900"};
+    for (int i = 0; i < boxes.size(); ++i) {
+        auto* box = new QLineEdit(values[i], host);
+        box->setObjectName(boxes[i]);
+    }
+    for (const char* name : {"cboZjUnit", "cboShuiUnit", "cboDianUnit", "cboMeiUnit", "cboOtherUnit"}) {
+        auto* units = new QComboBox(host);
+        units->setObjectName(QString::fromLatin1(name));
+        units->addItem(QString::fromLatin1(name) == QLatin1String("cboZjUnit") ? QStringLiteral("季")
+                                                                               : QStringLiteral("月"));
+    }
+    f.zjTo->setText(QStringLiteral("2014-09-30"));
+    // What the panel shows wins over the stored tenancy (rent 1500 per month, deposit 500, paid to 2014-08-31).
+    f.pressAndDrive("cmdAdd", [](frmFeeEdit& w) {
+        auto label = [&w](const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+        auto box = [&w](const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
+        QCOMPARE(label("lblZj"), QStringLiteral("1800"));
+        QCOMPARE(label("lblZjUnit1"), QStringLiteral("季"));
+        QCOMPARE(label("lblYj"), QStringLiteral("900"));
+        QCOMPARE(box("txtZjStart"), QStringLiteral("2014-10-01"));
+        QCOMPARE(box("txtShuiQcz"), QStringLiteral("321"));
+    });
 }
 
 QTEST_MAIN(FeeCommandsTest)
