@@ -21,9 +21,6 @@ void frmMain::openTenancyHistory() {}
 // fees/
 void frmMain::openFeeStatistics() {}
 
-// settings/
-void frmMain::openSettings() {}
-
 // sms/
 void frmMain::openSmsHistory() {}
 

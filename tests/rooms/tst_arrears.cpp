@@ -5,6 +5,8 @@
 
 using namespace zuke;
 
+Q_DECLARE_METATYPE(zuke::ArrearsInput)
+
 class ArrearsTest : public QObject
 {
     Q_OBJECT
@@ -117,6 +119,5 @@ void ArrearsTest::statusText()
     QCOMPARE(RefreshQfStatus(bits), text);
 }
 
-Q_DECLARE_METATYPE(zuke::ArrearsInput)
 QTEST_GUILESS_MAIN(ArrearsTest)
 #include "tst_arrears.moc"
