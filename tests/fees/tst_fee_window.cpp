@@ -3,6 +3,8 @@
 #include "app/helpers.h"
 #include "app/peizhi.h"
 #include "app/prompt.h"
+#include "calendar/date_field.h"
+#include "calendar/frm_in_date.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "test_db.h"
@@ -120,6 +122,8 @@ private Q_SLOTS:
     void validationMessages();
     void nonNumericReadingIsRefused();
     void pickedEndGivesFraction();
+    void endBoxClickOpensPicker_data();
+    void endBoxClickOpensPicker();
     void uncheckResetsRow();
     void invoiceTextToggle();
     void modifyWater();
@@ -383,6 +387,42 @@ void FeeWindowTest::pickedEndGivesFraction()
     QCOMPARE(text(*w, "txtZjEnd"), QStringLiteral("2014-08-31"));
     QCOMPARE(text(*w, "lblZjNum"), QStringLiteral("0"));
     QCOMPARE(text(*w, "txtZj"), QStringLiteral("0.0"));
+}
+
+void FeeWindowTest::endBoxClickOpensPicker_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("half month") << "公历2014年 09月15日"
+                                << "0.50"
+                                << "750.0";
+    QTest::newRow("cancelled") << ""
+                               << "0"
+                               << "0.0";
+}
+
+void FeeWindowTest::endBoxClickOpensPicker()
+{
+    QFETCH(QString, picked);
+    Fixture f;
+    auto w = f.open();
+    w->show();
+    click(*w, "chkZj");
+    bool opened = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* picker = w->findChild<frmInDate*>();
+        QVERIFY(picker);
+        opened = true;
+        QCOMPARE(strInDate, QStringLiteral("公历2014年 08月31日"));
+        if (!picked.isEmpty())
+            strInDate = picked;
+        picker->reject();
+    });
+    QTest::mouseClick(child(*w, "txtZjEnd"), Qt::LeftButton);
+    QVERIFY(opened);
+    QTEST(text(*w, "lblZjNum"), "count");
+    QTEST(text(*w, "txtZj"), "amount");
 }
 
 void FeeWindowTest::uncheckResetsRow()
