@@ -4,6 +4,7 @@
 #include "app/prompt.h"
 #include "app/startup.h"
 #include "db/database.h"
+#include "fees/fee_commands.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/tenancy_panel.h"
 
@@ -64,6 +65,8 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
 
     loadWindow();
+    // The fee list and its buttons belong to the tenancy panel; the fee commands attach to them once built.
+    connectFeeCommands(*this);
 }
 
 frmMain::~frmMain()
