@@ -6,6 +6,7 @@
 #include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
+#include "fees/receipt_from_fee.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -101,9 +102,9 @@ void DispSomeChuZuForXiugaiFee(frmMain& main, qint64 tenancyId)
 
 void printReceiptAfterPayment(frmFeeEdit& window)
 {
-    // RECEIPT CALL POINT: the receipt printing (PrintPj for intPrint 1, PrintA4 otherwise) is called from here
-    // once it exists; the payment is already committed, so a printing failure only shows its status text.
-    Q_UNUSED(window);
+    // The payment is already committed, so a printing failure only shows its status text.
+    if (auto* main = qobject_cast<frmMain*>(window.parentWidget()))
+        printFeeReceipt(*main, window);
 }
 
 void openFeeWindow(frmMain& main, bool modify)

@@ -52,6 +52,6 @@ struct ReceiptData
 };
 
 // The day in the long form of the locale; a Chinese locale gives 2014年9月23日 (without the weekday).
-QString receiptLongDate(const QDate& day, const QLocale& locale = QLocale::system());
+QString receiptLongDate(const QDate& day, const QLocale& locale = QLocale());
 
 } // namespace zuke

@@ -1,7 +1,7 @@
 #pragma once
 
 // Payments of September 2014 and around it, across a past and a current tenancy of one room.
-#include "../support/test_db.h"
+#include "test_db.h"
 
 namespace zuke::test {
 

@@ -1,0 +1,134 @@
+// The receipt after a payment: what it takes from the fee window, the tenancy panel and the settings, and a
+// printer failure that leaves the payment stored.
+#include "app/clock.h"
+#include "app/main_window.h"
+#include "app/peizhi.h"
+#include "app/prompt.h"
+#include "fees/fee_window.h"
+#include "fees/receipt_from_fee.h"
+#include "test_db.h"
+
+#include <QCheckBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace zuke;
+using zuke::test::TestDb;
+
+class ReceiptFromFeeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void formFigures();
+    void paymentReceipt_data();
+    void paymentReceipt();
+};
+
+void ReceiptFromFeeTest::init()
+{
+    Prompt::setTesting(true);
+    Clock::setToday(QDate(2014, 9, 3));
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    PeiZhiRec = PeiZhi();
+}
+
+void ReceiptFromFeeTest::cleanup()
+{
+    Clock::reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void ReceiptFromFeeTest::formFigures()
+{
+    FeeForm form;
+    FeeRowForm& water = form.rows[KindWater];
+    water = {true, "2月", "2014-09-01", "2014-10-31", "1", "2.5", "4", "100", "113", "32.5", "4.0"};
+    FeeRowForm& deposit = form.rows[KindDeposit];
+    deposit.checked = true;
+    deposit.price = QStringLiteral("2000");
+    deposit.amount = QStringLiteral("500");
+    form.refund = true;
+    form.payDate = QStringLiteral("2014-09-03");
+    form.total = QStringLiteral("-463.5");
+
+    const ReceiptData d = receiptDataFromFeeForm(form, QStringLiteral("类别 ..."));
+    QVERIFY(!d.rows[ReceiptRent].checked);
+    const ReceiptPeriodicRow& w = d.rows[ReceiptWater];
+    QVERIFY(w.checked);
+    const QStringList got{w.unit,       w.start,        w.end,        w.count,  w.price,
+                          w.sharedRate, w.startReading, w.endReading, w.amount, w.sharedAmount};
+    QCOMPARE(got, (QStringList{"2月", "2014-09-01", "2014-10-31", "1", "2.5", "4", "100", "113", "32.5", "4.0"}));
+    QVERIFY(d.deposit.checked);
+    QVERIFY(d.deposit.refund);
+    QCOMPARE(d.deposit.price, QStringLiteral("2000"));
+    QCOMPARE(d.deposit.amount, QStringLiteral("500"));
+    QCOMPARE(d.total, QStringLiteral("-463.5"));
+    QCOMPARE(d.payDate, QStringLiteral("2014-09-03"));
+    QCOMPARE(d.invoiceText, QStringLiteral("类别 ..."));
+}
+
+void ReceiptFromFeeTest::paymentReceipt_data()
+{
+    QTest::addColumn<int>("intPrint");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("receipt form") << 1 << "票据打印收据出错!";
+    QTest::newRow("A4 sheet") << 2 << "A4纸打印收据出错!";
+}
+
+void ReceiptFromFeeTest::paymentReceipt()
+{
+    QFETCH(int, intPrint);
+    QFETCH(QString, failure);
+    TestDb t;
+    const qint64 room = t.addRoom(QStringLiteral("101"));
+    const qint64 cz = t.addTenancy(room, true, QStringLiteral("张三"));
+    PeiZhiRec.intPrint = quint8(intPrint);
+    PeiZhiRec.strCompany = QStringLiteral("金橘子物业");
+    frmMain main(t.db());
+    main.show();
+    QCOMPARE(main.lngCurCzID, cz);
+
+    ReceiptData seen;
+    bool driven = false;
+    QTimer::singleShot(0, &main, [&] {
+        auto* w = main.findChild<frmFeeEdit*>();
+        QVERIFY(w);
+        driven = true;
+        QVERIFY(w->findChild<QCheckBox*>(QStringLiteral("chkPrint"))->isChecked());
+        w->findChild<QCheckBox*>(QStringLiteral("chkZj"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
+        w->findChild<QCheckBox*>(QStringLiteral("chkYj"))->click();
+        seen = receiptDataForPayment(main, *w);
+        w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        if (w->isVisible())
+            w->reject();
+    });
+    main.findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
+    QVERIFY(driven);
+
+    // The receipt takes the panel's names without their blanks and the landlord as the settings hold it.
+    QCOMPARE(seen.roomNo.trimmed(), QStringLiteral("101"));
+    QCOMPARE(seen.tenantName.trimmed(), QStringLiteral("张三"));
+    QCOMPARE(seen.formOfAddress.trimmed(), QStringLiteral("先生"));
+    QCOMPARE(seen.company.trimmed(), QStringLiteral("金橘子物业"));
+    QCOMPARE(seen.longDate, QStringLiteral("2014年9月3日"));
+    QVERIFY(seen.rows[ReceiptRent].checked);
+    QCOMPARE(seen.rows[ReceiptRent].count, QStringLiteral("1"));
+    QCOMPARE(seen.rows[ReceiptRent].amount, QStringLiteral("1500.0"));
+    QVERIFY(seen.deposit.checked);
+    QCOMPARE(seen.deposit.amount, QStringLiteral("500"));
+    QCOMPARE(seen.total, QStringLiteral("2000.0"));
+
+    // Both records are stored whatever the printer does.
+    QCOMPARE(t.count(QStringLiteral("Fee")), 2);
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    QCOMPARE(main.statusText(0), failure);
+}
+
+QTEST_MAIN(ReceiptFromFeeTest)
+#include "tst_receipt_from_fee.moc"
