@@ -7,6 +7,7 @@
 #include <QString>
 
 class QPaintDevice;
+class QPainter;
 
 namespace zuke {
 
@@ -38,7 +39,7 @@ private:
 bool paintReceiptForm(QPaintDevice& device, const ReceiptData& data);
 bool paintA4Receipt(QPaintDevice& device, const ReceiptData& data);
 // The drawing steps themselves, for a painter already begun on its device.
-void paintReceiptItems(class QPainter& painter, const QList<ReceiptItem>& items);
+void paintReceiptItems(QPainter& painter, const QList<ReceiptItem>& items);
 
 // Print on the system's default printer: the receipt form or the A4 sheet.
 ReceiptOutcome PrintPj(const ReceiptData& data);
