@@ -95,6 +95,7 @@ private Q_SLOTS:
     void deleteWithoutSelection();
     void editWithoutSelectionDoesNothing();
     void collectThroughButton();
+    void paymentTurnsTheRoomBlack();
     void editUpdatesRowInPlace();
     void windowTakesTheTenancyAsThePanelShowsIt();
 };
@@ -188,6 +189,37 @@ void FeeCommandsTest::collectThroughButton()
     });
     QCOMPARE(f.t.count(QStringLiteral("Fee")), 1);
     QCOMPARE(f.paidTo(), QStringLiteral("2014-09-30"));
+}
+
+void FeeCommandsTest::paymentTurnsTheRoomBlack()
+{
+    PeiZhiRec.intHaveShui = 1;
+    MainFixture f;
+    // Rent and water unpaid since 2014-08-31; on 2014-10-03 both are overdue.
+    Clock::setToday(QDate(2014, 10, 3));
+    f.main->GetandDispChuZu(-1, QString());
+    auto* rooms = f.main->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    auto* inArrears = f.main->findChild<QLabel*>(QStringLiteral("lblFjNum3"));
+    QCOMPARE(rooms->topLevelItem(0)->foreground(0).color(), QColor(Qt::red));
+    QCOMPARE(inArrears->text(), QStringLiteral("   1"));
+
+    // Rent for two months and water for the first month, water meter from 0 to 12.5, in one payment.
+    f.pressAndDrive("cmdAdd", [](frmFeeEdit& w) {
+        w.findChild<QCheckBox*>(QStringLiteral("chkZj"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
+        w.findChild<QCheckBox*>(QStringLiteral("chkShui"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("cmdShui1"))->click();
+        w.findChild<QLineEdit*>(QStringLiteral("txtShuiQmz"))->setText(QStringLiteral("12.5"));
+        w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    });
+    QCOMPARE(f.t.count(QStringLiteral("Fee")), 2);
+    QCOMPARE(f.paidTo(), QStringLiteral("2014-10-31"));
+    QCOMPARE(rooms->topLevelItem(0)->foreground(0).color(), QColor(Qt::black));
+    QCOMPARE(inArrears->text(), QStringLiteral("   0"));
+    QCOMPARE(f.list->topLevelItemCount(), 2);
+    QCOMPARE(f.main->findChild<QLineEdit*>(QStringLiteral("txtShui"))->text(), QStringLiteral("12.5"));
 }
 
 void FeeCommandsTest::editUpdatesRowInPlace()
