@@ -14,7 +14,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -78,6 +80,12 @@ frmMain::~frmMain()
 void frmMain::loadWindow()
 {
     setWindowTitle(QStringLiteral("金橘子房屋出租管理v1.0"));
+    // A fixed-size frame with a minimise box and no maximise box, centred on the screen.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(sizeHint().expandedTo(size()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     // The room list is filled without a search and its first room is shown.
     GetandDispChuZu(-1, QString());
     RefreshFjNum();

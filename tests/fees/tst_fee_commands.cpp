@@ -23,7 +23,7 @@ using zuke::test::TestDb;
 
 namespace {
 
-// A main window with a stand-in fee list, its buttons and one paid-to box, as the tenancy panel has them.
+// The real main window, showing the one rented room with its fee list and buttons.
 struct MainFixture
 {
     TestDb t;
@@ -38,22 +38,9 @@ struct MainFixture
         room = t.addRoom(QStringLiteral("101"));
         cz = t.addTenancy(room, true, QStringLiteral("张三"));
         main = std::make_unique<frmMain>(t.db());
-        auto* host = new QWidget(main->centralWidget());
-        auto* layout = new QVBoxLayout(host);
-        list = new QTreeWidget(host);
-        list->setObjectName(QStringLiteral("ListView2"));
-        setupFeeListColumns(list);
-        layout->addWidget(list);
-        for (const char* name : {"cmdAdd", "cmdEdit", "cmdDel"}) {
-            auto* b = new QPushButton(host);
-            b->setObjectName(QString::fromLatin1(name));
-            layout->addWidget(b);
-        }
-        zjTo = new QLineEdit(host);
-        zjTo->setObjectName(QStringLiteral("txtZjTo"));
-        layout->addWidget(zjTo);
-        main->lngCurFjID = room;
-        main->lngCurCzID = cz;
+        list = main->findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+        zjTo = main->findChild<QLineEdit*>(QStringLiteral("txtZjTo"));
+        QCOMPARE(main->lngCurCzID, cz);
     }
     ~MainFixture() { main.reset(); }
 
@@ -70,12 +57,7 @@ struct MainFixture
         CountFeeAndUpdateCz(t.db(), room, cz, r.feeType);
         return id;
     }
-    void reloadList()
-    {
-        QVector<FeeRecord> fees;
-        readFeeRecords(t.db(), cz, fees);
-        fillFeeList(list, fees);
-    }
+    void reloadList() { main->GetFangJian(); }
     QString paidTo()
     {
         Statement st = t.db().prepare(QStringLiteral("SELECT czZjTo FROM ChuZu WHERE czID = ?"));
@@ -108,11 +90,12 @@ class FeeCommandsTest : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
-    void connectsOnlyToAFeeList();
+    void buttonsWiredOnce();
     void deleteAsksAndRecomputes();
     void deleteWithoutSelection();
     void editWithoutSelectionDoesNothing();
     void collectThroughButton();
+    void paymentTurnsTheRoomBlack();
     void editUpdatesRowInPlace();
     void windowTakesTheTenancyAsThePanelShowsIt();
 };
@@ -130,19 +113,22 @@ void FeeCommandsTest::cleanup()
     Clock::reset();
 }
 
-void FeeCommandsTest::connectsOnlyToAFeeList()
+void FeeCommandsTest::buttonsWiredOnce()
 {
-    TestDb t;
-    frmMain bare(t.db());
-    QVERIFY(!connectFeeCommands(bare));
+    // The main window wires its fee buttons itself: one question per click, never two.
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
+    f.addRent(QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"));
+    f.reloadList();
+    QVERIFY(f.list->isEnabled());
+    f.list->topLevelItem(0)->setSelected(true);
+    Prompt::setNextAnswer(QMessageBox::No);
+    f.press("cmdDel");
+    QCOMPARE(Prompt::shown().size(), 1);
 }
 
 void FeeCommandsTest::deleteAsksAndRecomputes()
 {
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
     f.addRent(QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"));
     f.addRent(QStringLiteral("2014-10-01"), QStringLiteral("2014-10-31"));
     QCOMPARE(f.paidTo(), QStringLiteral("2014-10-31"));
@@ -171,9 +157,11 @@ void FeeCommandsTest::deleteAsksAndRecomputes()
 void FeeCommandsTest::deleteWithoutSelection()
 {
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
     f.addRent(QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"));
     f.reloadList();
+    auto* del = f.main->findChild<QPushButton*>(QStringLiteral("cmdDel"));
+    QVERIFY(!del->isEnabled()); // nothing selected
+    del->setEnabled(true);      // the handler still guards itself
     f.press("cmdDel");
     QCOMPARE(f.main->statusText(), QStringLiteral("没有选中交费记录,不能删除!"));
     QVERIFY(Prompt::shown().isEmpty());
@@ -183,7 +171,6 @@ void FeeCommandsTest::deleteWithoutSelection()
 void FeeCommandsTest::editWithoutSelectionDoesNothing()
 {
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
     f.addRent(QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"));
     f.reloadList();
     f.press("cmdEdit"); // would block here on a modal window if one opened
@@ -193,7 +180,6 @@ void FeeCommandsTest::editWithoutSelectionDoesNothing()
 void FeeCommandsTest::collectThroughButton()
 {
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
     f.pressAndDrive("cmdAdd", [](frmFeeEdit& w) {
         QCOMPARE(w.intFeeEditMode(), 0);
         w.findChild<QCheckBox*>(QStringLiteral("chkZj"))->click();
@@ -205,10 +191,40 @@ void FeeCommandsTest::collectThroughButton()
     QCOMPARE(f.paidTo(), QStringLiteral("2014-09-30"));
 }
 
+void FeeCommandsTest::paymentTurnsTheRoomBlack()
+{
+    PeiZhiRec.intHaveShui = 1;
+    MainFixture f;
+    // Rent and water unpaid since 2014-08-31; on 2014-10-03 both are overdue.
+    Clock::setToday(QDate(2014, 10, 3));
+    f.main->GetandDispChuZu(-1, QString());
+    auto* rooms = f.main->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    auto* inArrears = f.main->findChild<QLabel*>(QStringLiteral("lblFjNum3"));
+    QCOMPARE(rooms->topLevelItem(0)->foreground(0).color(), QColor(Qt::red));
+    QCOMPARE(inArrears->text(), QStringLiteral("   1"));
+
+    // Rent for two months and water for the first month, water meter from 0 to 12.5, in one payment.
+    f.pressAndDrive("cmdAdd", [](frmFeeEdit& w) {
+        w.findChild<QCheckBox*>(QStringLiteral("chkZj"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
+        w.findChild<QCheckBox*>(QStringLiteral("chkShui"))->click();
+        w.findChild<QPushButton*>(QStringLiteral("cmdShui1"))->click();
+        w.findChild<QLineEdit*>(QStringLiteral("txtShuiQmz"))->setText(QStringLiteral("12.5"));
+        w.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    });
+    QCOMPARE(f.t.count(QStringLiteral("Fee")), 2);
+    QCOMPARE(f.paidTo(), QStringLiteral("2014-10-31"));
+    QCOMPARE(rooms->topLevelItem(0)->foreground(0).color(), QColor(Qt::black));
+    QCOMPARE(inArrears->text(), QStringLiteral("   0"));
+    QCOMPARE(f.list->topLevelItemCount(), 2);
+    QCOMPARE(f.main->findChild<QLineEdit*>(QStringLiteral("txtShui"))->text(), QStringLiteral("12.5"));
+}
+
 void FeeCommandsTest::editUpdatesRowInPlace()
 {
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
     f.addRent(QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"));
     f.reloadList();
     f.list->topLevelItem(0)->setSelected(true);
@@ -229,22 +245,13 @@ void FeeCommandsTest::editUpdatesRowInPlace()
 void FeeCommandsTest::windowTakesTheTenancyAsThePanelShowsIt()
 {
     MainFixture f;
-    QVERIFY(connectFeeCommands(*f.main));
-    QWidget* host = f.zjTo->parentWidget();
     const QStringList boxes = {"txtStart",    "txtShuiTo", "txtDianTo", "txtMeiTo", "txtOtherTo", "txtShui",
                                "txtDianFeng", "txtMei",    "txtZujin",  "txtOther", "txtYajin"};
     const QStringList values = {"2014-09-01", "2014-08-31", "2014-08-31", "2014-08-31", "2014-08-31", "321",
                                 "0",          "0",          "1800",       "0",          "900"};
-    for (int i = 0; i < boxes.size(); ++i) {
-        auto* box = new QLineEdit(values[i], host);
-        box->setObjectName(boxes[i]);
-    }
-    for (const char* name : {"cboZjUnit", "cboShuiUnit", "cboDianUnit", "cboMeiUnit", "cboOtherUnit"}) {
-        auto* units = new QComboBox(host);
-        units->setObjectName(QString::fromLatin1(name));
-        units->addItem(QString::fromLatin1(name) == QLatin1String("cboZjUnit") ? QStringLiteral("季")
-                                                                               : QStringLiteral("月"));
-    }
+    for (int i = 0; i < boxes.size(); ++i)
+        f.main->findChild<QLineEdit*>(boxes[i])->setText(values[i]);
+    f.main->findChild<QComboBox*>(QStringLiteral("cboZjUnit"))->setCurrentText(QStringLiteral("季"));
     f.zjTo->setText(QStringLiteral("2014-09-30"));
     // What the panel shows wins over the stored tenancy (rent 1500 per month, deposit 500, paid to 2014-08-31).
     f.pressAndDrive("cmdAdd", [](frmFeeEdit& w) {
