@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace zuke {
+
+class Database;
+
+// One fee record as it is inserted. Dates are stored date texts ("2014-09-23").
+struct FeeValues
+{
+    qint64 czID1 = 0;
+    QString feeDate;
+    QString feeType;
+    float feeMoney = 0;
+    QString feeStart;
+    QString feeEnd;
+    float feeUnits = 0;
+    float feeQcz1 = 0;
+    float feeQmz1 = 0;
+    QString feeFapiao;
+};
+
+// Inserts one fee record. Returns the new feeID, or -1 when the database refused it or a date is not a
+// calendar date (the caller shows its own status text).
+qint64 AddFeeToMdb(Database& db, const FeeValues& fee);
+
+} // namespace zuke
