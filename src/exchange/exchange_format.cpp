@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <QTime>
 
+#include <charconv>
+
 namespace zuke {
 
 QString sectionHeader(ExchangeSection section)
@@ -90,6 +92,13 @@ QString exchangeText(const QString& stored)
         }
     }
     return stored;
+}
+
+QString exchangeNumber(float value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 QString exchangeDate(const QString& stored)
