@@ -81,6 +81,15 @@ bool Statement::stepOnce(bool wantRow)
     return false;
 }
 
+void Statement::reset()
+{
+    if (!stmt_)
+        return;
+    sqlite3_reset(stmt_);
+    failed_ = false;
+    done_ = false;
+}
+
 bool Statement::exec()
 {
     if (!stmt_) {
@@ -173,7 +182,8 @@ bool Database::open(const QString& path, const QString& key)
         lastError_ = QStringLiteral("SQLCipher reported %1 - %2\r\n").arg(SQLITE_CANTOPEN).arg(QStringLiteral("file not found"));
         return false;
     }
-    return openWith(path, key, SQLITE_OPEN_READWRITE);
+    // CREATE only lets an attached database (the compaction's copy) be created; the main file must exist.
+    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
 bool Database::create(const QString& path, const QString& key)

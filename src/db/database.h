@@ -33,6 +33,9 @@ public:
     void bind(int index, double value);
     void bindNull(int index);
 
+    // Makes the statement ready to run again with new values (bindings are kept until rebound).
+    void reset();
+
     // Runs a statement that returns no rows. True on success.
     bool exec();
     // Steps to the next row; false at the end or on failure (see failed()).

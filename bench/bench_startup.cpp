@@ -1,0 +1,78 @@
+// Start-up cost on a large database: compaction, open and settings load, beside the bare sqlcipher_export
+// that the compaction is built on.
+#include "bench_fixture.h"
+
+#include "app/peizhi.h"
+#include "app/startup.h"
+#include "db/database.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("418306");
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void BM_StartUp(benchmark::State& state)
+{
+    const QString path = zuke::bench::makeBenchDatabase(folder().path());
+    if (path.isEmpty()) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    for (auto _ : state) {
+        zuke::CompactMdb(path, kKey);
+        zuke::Database db;
+        zuke::PeiZhi rec;
+        if (!zuke::OpenMdb(db, path, kKey) || !zuke::LoadPeiZhi(db, rec)) {
+            state.SkipWithError("start-up failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+void BM_BareSqlcipherExport(benchmark::State& state)
+{
+    const QString path = zuke::bench::makeBenchDatabase(folder().path());
+    const QByteArray file = path.toUtf8();
+    const QByteArray target = (folder().path() + QStringLiteral("/bare_tmp.mdb")).toUtf8();
+    const QByteArray key = kKey.toUtf8();
+    for (auto _ : state) {
+        QFile::remove(QString::fromUtf8(target));
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_key(db, key.constData(), key.size());
+        const QByteArray sql = "ATTACH DATABASE '" + target + "' AS c KEY '" + key +
+                               "'; SELECT sqlcipher_export('c'); DETACH DATABASE c;";
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("export failed");
+            return;
+        }
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_BareSqlcipherExport)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace zuke {
+
+class Database;
+
+// Fee kind codes as stored in Fee.feeType, in their fixed order (the fee window's modes 1 to 6 follow it).
+const QStringList& feeKindCodes();
+bool isMeteredKind(const QString& feeType);
+
+// One stored fee record.
+struct FeeRecord {
+    qint64 feeID = 0;
+    qint64 czID1 = 0;
+    QDate feeDate;
+    QString feeType;
+    float feeMoney = 0;
+    QDate feeStart;
+    QDate feeEnd;
+    float feeUnits = 0;
+    float feeQcz1 = 0;
+    float feeQmz1 = 0;
+    QString feeFapiao;
+};
+
+// The tenancy's fee records grouped by kind and, within a kind, by start date. False on a database failure.
+bool readFeeRecords(Database& db, qint64 tenancyId, QVector<FeeRecord>& out);
+
+// The texts of one fee-list row: 收费日期, 类别, 起始日期, 截止日期, 周期数, 金额, 期初值, 期末值, 发票号码.
+// The deposit shows no period or count; only metered kinds show readings.
+QStringList feeListTexts(const FeeRecord& fee);
+
+} // namespace zuke
