@@ -27,8 +27,4 @@ void frmMain::openSettings() {}
 // sms/
 void frmMain::openSmsHistory() {}
 
-// exchange/
-void frmMain::openExport() {}
-void frmMain::openImport() {}
-
 } // namespace zuke

@@ -31,6 +31,8 @@ public:
     }
     bool close()
     {
+        if (!file_.isOpen())
+            return false;
         const bool ok = flush() && file_.flush();
         file_.close();
         return ok;
