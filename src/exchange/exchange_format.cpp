@@ -135,6 +135,16 @@ int readNumber(QStringView s, qsizetype& pos, int maxDigits)
     return digits > 0 ? value : -1;
 }
 
+void appendDigits(QString& out, int value, int width)
+{
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    out.append(QLatin1String(digits, width));
+}
+
 } // namespace
 
 bool storedDateFromExchange(QStringView text, QString* stored)
@@ -160,7 +170,13 @@ bool storedDateFromExchange(QStringView text, QString* stored)
     const QDate date(y, m, d);
     if (d < 0 || !date.isValid())
         return false;
-    QString out = date.toString(Qt::ISODate);
+    QString out;
+    out.reserve(19);
+    appendDigits(out, y, 4);
+    out += QLatin1Char('-');
+    appendDigits(out, m, 2);
+    out += QLatin1Char('-');
+    appendDigits(out, d, 2);
     if (pos < text.size()) {
         if (text[pos] != QLatin1Char(' '))
             return false;
@@ -187,7 +203,12 @@ bool storedDateFromExchange(QStringView text, QString* stored)
         const QTime time(h, min, sec);
         if (!time.isValid())
             return false;
-        out += QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+        out += QLatin1Char(' ');
+        appendDigits(out, h, 2);
+        out += QLatin1Char(':');
+        appendDigits(out, min, 2);
+        out += QLatin1Char(':');
+        appendDigits(out, sec, 2);
     }
     *stored = out;
     return true;

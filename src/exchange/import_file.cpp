@@ -102,7 +102,7 @@ float fileSingle(QStringView text)
 class Importer
 {
 public:
-    explicit Importer(Database& db) : db_(db) {}
+    explicit Importer(Database& db) : db_(db), addChuZu_(db), addFee_(db) {}
     ImportOutcome run(const QString& path);
 
 private:
@@ -113,6 +113,8 @@ private:
     bool importFee(const QList<QStringView>& f, bool& datesOk);
 
     Database& db_;
+    TenancyInserter addChuZu_;
+    FeeInserter addFee_;
     IdentityMap rooms_;
     IdentityMap tenancies_;
     ImportOutcome outcome_;
@@ -187,7 +189,7 @@ bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
     date(35, v.czDxOther);
     if (!datesOk)
         return false;
-    const qint64 id = AddChuZuToMdb(db_, v);
+    const qint64 id = addChuZu_.add(v);
     if (id < 0)
         return false;
     tenancies_.append(fileWhole(f[0]), id);
@@ -207,7 +209,7 @@ bool Importer::importFee(const QList<QStringView>& f, bool& datesOk)
     fee.feeQcz1 = fileSingle(f[7]);
     fee.feeQmz1 = fileSingle(f[8]);
     fee.feeFapiao = f[9].toString();
-    return datesOk && AddFeeToMdb(db_, fee) >= 0;
+    return datesOk && addFee_.add(fee) >= 0;
 }
 
 ImportOutcome Importer::run(const QString& path)

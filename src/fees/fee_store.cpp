@@ -5,11 +5,17 @@
 
 namespace zuke {
 
-qint64 AddFeeToMdb(Database& db, const FeeValues& fee)
+FeeInserter::FeeInserter(Database& db)
+    : db_(db), st_(db.prepare(QStringLiteral(
+                   "INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, "
+                   "feeQmz1, feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
 {
-    Statement st = db.prepare(
-        QStringLiteral("INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, "
-                       "feeQmz1, feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+}
+
+qint64 FeeInserter::add(const FeeValues& fee)
+{
+    Statement& st = st_;
+    st.reset();
     bool datesOk = true;
     auto date = [&](int i, const QString& text) {
         if (text.isEmpty()) {
@@ -31,7 +37,12 @@ qint64 AddFeeToMdb(Database& db, const FeeValues& fee)
     st.bind(10, fee.feeFapiao);
     if (!datesOk || !st.exec())
         return -1;
-    return db.lastInsertId();
+    return db_.lastInsertId();
+}
+
+qint64 AddFeeToMdb(Database& db, const FeeValues& fee)
+{
+    return FeeInserter(db).add(fee);
 }
 
 } // namespace zuke

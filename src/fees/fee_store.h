@@ -1,10 +1,10 @@
 #pragma once
 
+#include "db/database.h"
+
 #include <QString>
 
 namespace zuke {
-
-class Database;
 
 // One fee record as it is inserted. Dates are stored date texts ("2014-09-23").
 struct FeeValues
@@ -19,6 +19,19 @@ struct FeeValues
     float feeQcz1 = 0;
     float feeQmz1 = 0;
     QString feeFapiao;
+};
+
+// Inserts fee records one after another with one prepared statement (the import inserts thousands).
+class FeeInserter
+{
+public:
+    explicit FeeInserter(Database& db);
+    // The new feeID, or -1 when the database refused the record or a date is not a calendar date.
+    qint64 add(const FeeValues& fee);
+
+private:
+    Database& db_;
+    Statement st_;
 };
 
 // Inserts one fee record. Returns the new feeID, or -1 when the database refused it or a date is not a

@@ -5,14 +5,22 @@
 
 namespace zuke {
 
-qint64 AddChuZuToMdb(Database& db, const ChuZuValues& v)
+TenancyInserter::TenancyInserter(Database& db)
+    : db_(db),
+      st_(db.prepare(QStringLiteral(
+          "INSERT INTO ChuZu (fjID1, czFlag, czName, czSex, czTel, czGdTel, czSfz, czMail, czQQ, czCompany, czStart, "
+          "czEnd, czYajin, czZujin, czZjUnit, czZjTo, czShui, czShuiUnit, czShuiTo, czDianFeng, czDianUnit, czDianTo, "
+          "czMei, czMeiUnit, czMeiTo, czOther, czOtherUnit, czOtherTo, czBeizhu, czDxZujin, czDxShui, czDxDian, "
+          "czDxMei, czDxOther) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, "
+          "?, ?, ?, ?, ?, ?, ?)")))
 {
-    Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO ChuZu (fjID1, czFlag, czName, czSex, czTel, czGdTel, czSfz, czMail, czQQ, czCompany, czStart, "
-        "czEnd, czYajin, czZujin, czZjUnit, czZjTo, czShui, czShuiUnit, czShuiTo, czDianFeng, czDianUnit, czDianTo, "
-        "czMei, czMeiUnit, czMeiTo, czOther, czOtherUnit, czOtherTo, czBeizhu, czDxZujin, czDxShui, czDxDian, "
-        "czDxMei, czDxOther) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?)"));
+}
+
+qint64 TenancyInserter::add(const ChuZuValues& v)
+{
+    Statement& st = st_;
+    st.reset();
     bool datesOk = true;
     auto date = [&](int i, const QString& text) {
         if (text.isEmpty()) {
@@ -59,7 +67,12 @@ qint64 AddChuZuToMdb(Database& db, const ChuZuValues& v)
     date(i++, v.czDxOther);
     if (!datesOk || !st.exec())
         return -1;
-    return db.lastInsertId();
+    return db_.lastInsertId();
+}
+
+qint64 AddChuZuToMdb(Database& db, const ChuZuValues& v)
+{
+    return TenancyInserter(db).add(v);
 }
 
 } // namespace zuke

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "db/database.h"
+
 #include <QString>
 
 namespace zuke {
-
-class Database;
 
 // The columns of a tenancy after its identity, in the order of the insert statement. Dates are stored
 // date texts ("2014-09-23", optionally followed by " 08:30:00"); an empty date is stored as absent.
@@ -44,6 +44,19 @@ struct ChuZuValues
     QString czDxDian;
     QString czDxMei;
     QString czDxOther;
+};
+
+// Inserts tenancies one after another with one prepared statement (the import inserts thousands).
+class TenancyInserter
+{
+public:
+    explicit TenancyInserter(Database& db);
+    // The new czID, or -1 when the database refused the tenancy or a date is not a calendar date.
+    qint64 add(const ChuZuValues& v);
+
+private:
+    Database& db_;
+    Statement st_;
 };
 
 // Inserts one tenancy. Returns the new czID, or -1 when the database refused it or a date is not a
