@@ -29,11 +29,16 @@ QString acceptedPath(QString path)
 
 QString GetSaveFilePath(QWidget* owner, const QString& title)
 {
-    QString path = FileDialogs::getSaveFileName(owner, title, programFolder(), tabTextFilter());
-    path = acceptedPath(path);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    return acceptedPath(path);
+    QString path = acceptedPath(FileDialogs::getSaveFileName(owner, title, programFolder(), tabTextFilter()));
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    // The dialog asked about the name as typed; the file it becomes with ".txt" may exist as well.
+    path = acceptedPath(path + QStringLiteral(".txt"));
+    if (!path.isEmpty() && QFileInfo::exists(path) &&
+        Prompt::ask(owner, title, path + QStringLiteral(" 已存在。\n要替换它吗?"), QMessageBox::Warning) !=
+            QMessageBox::Yes)
+        return {};
+    return path;
 }
 
 QString GetOpenFilePath(QWidget* owner, FileKind kind, const QString& title, const QString& folder)

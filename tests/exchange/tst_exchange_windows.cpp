@@ -113,6 +113,21 @@ void ExchangeWindowsTest::exportDialogCancelAndFailure()
     dialog.cmdFind_Click();
     QVERIFY(child<QLineEdit>(&dialog, "txtOutPath")->text().isEmpty());
     QVERIFY(!ok->isEnabled());
+
+    FileDialogs::setNextFileName(t_->folder() + QLatin1Char('/') + QString(260, QLatin1Char('a')) + ".txt");
+    dialog.cmdFind_Click();
+    QVERIFY(!ok->isEnabled()); // longer than any path the dialog accepts
+
+    // A name typed without ".txt" that becomes an existing file is replaced only when the user agrees.
+    writeBytes(t_->folder() + QStringLiteral("/old.txt"), "keep");
+    FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/old"));
+    Prompt::setNextAnswer(QMessageBox::No);
+    dialog.cmdFind_Click();
+    QVERIFY(!ok->isEnabled());
+    FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/old"));
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdFind_Click();
+    QVERIFY(ok->isEnabled());
 }
 
 void ExchangeWindowsTest::importDialogChoosing()
