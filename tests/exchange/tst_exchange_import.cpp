@@ -169,6 +169,10 @@ void ExchangeImportTest::acceptedFiles_data()
     QTest::newRow("fee joins its tenancy")
         << fileOf(validLines()) << "SELECT count(*) FROM Fee JOIN ChuZu ON czID = czID1 WHERE czName = '张三'"
         << "2";
+    QTest::newRow("export of an empty database")
+        << fileOf({"[PeiZhi]", kSettings, "[fangjian]", "[ChuZu]", "[Fee]"})
+        << "SELECT (SELECT count(*) FROM fangjian) || (SELECT count(*) FROM Fee) || DxTail FROM PeiZhi"
+        << "00签名";
     QTest::newRow("lone cr line ends") << fileOf(validLines()).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
                                        << "SELECT count(*) FROM Fee"
                                        << "2";
