@@ -35,6 +35,10 @@ void AutoBackup()
         if (main)
             main->setStatus(text, 0);
     };
+    if (!MdbConn().isOpen()) {
+        show(exportFailedText(true)); // no data to back up, and no database folder to put it in
+        return;
+    }
     const QString databasePath = strMdbFile.isEmpty() ? MdbConn().path() : strMdbFile;
     const BackupTarget target = backupTarget(PeiZhiRec, databasePath, serial);
     if (!target.reachable) {
