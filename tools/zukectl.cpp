@@ -1,6 +1,7 @@
 // zukectl: the command-line companion of zuke.
 #include "app/config.h"
 #include "app/peizhi.h"
+#include "calendar/lunar.h"
 #include "db/database.h"
 #include "db/schema.h"
 #include "exchange/export_file.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -34,7 +36,9 @@ int usage()
     err() << "usage: zukectl init PATH              create a new database file\n"
              "       zukectl init-if-missing PATH   the same, quietly keeping an existing file\n"
              "       zukectl export FILE [--db PATH]  write all data to an exchange file\n"
-             "       zukectl import FILE [--db PATH]  replace all data with an exchange file's\n";
+             "       zukectl import FILE [--db PATH]  replace all data with an exchange file's\n"
+             "       zukectl lunar FROM [TO]         lunar date, solar term and festivals of each day\n"
+             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n";
     err().flush();
     return 2;
 }
@@ -130,6 +134,40 @@ int importCommand(const QStringList& args)
     return outcome.ok ? 0 : 1;
 }
 
+// One line per day: the date, the lunar text, day name, solar term, month start and the festivals
+// ("|" after each), tab-separated.
+int lunarCommand(const QStringList& args)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return usage();
+    const QDate from = QDate::fromString(args.at(0), Qt::ISODate);
+    const QDate to = args.size() == 2 ? QDate::fromString(args.at(1), Qt::ISODate) : from;
+    for (const QDate& d : {from, to}) {
+        if (!d.isValid() || d < firstLunarInfoDate() || d > lastLunarInfoDate()) {
+            err() << "zukectl: dates must be YYYY-MM-DD from 1901-02-19 to 2100-12-31\n";
+            return 2;
+        }
+    }
+    if (to < from) {
+        err() << "zukectl: " << args.at(1) << " is before " << args.at(0) << "\n";
+        return 2;
+    }
+    LoadLunarTable();
+    QByteArray text;
+    LunarInfo info;
+    const QChar tab = QLatin1Char('\t');
+    for (QDate d = from; d <= to; d = d.addDays(1)) {
+        GetLunarInfo(d, info);
+        QString festivals = info.festivals;
+        festivals.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+        text += (d.toString(Qt::ISODate) + tab + info.lunarText + tab + info.dayName + tab + info.solarTerm + tab +
+                 info.monthStart + tab + festivals + QLatin1Char('\n'))
+                    .toUtf8();
+    }
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,6 +186,8 @@ int main(int argc, char** argv)
         rc = exportCommand(args);
     else if (command == QLatin1String("import"))
         rc = importCommand(args);
+    else if (command == QLatin1String("lunar"))
+        rc = lunarCommand(args);
     else
         rc = usage();
     out().flush();

@@ -5,9 +5,11 @@
 #include "app/startup.h"
 #include "db/database.h"
 #include "rooms/room_list_panel.h"
+#include "rooms/tenancy_panel.h"
 
 #include "ui_main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -33,6 +35,7 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     auto* leftLayout = new QHBoxLayout(ui->roomListHost);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(roomList_);
+    setUpRoomPanels();
 
     auto makeTimer = [this](const char* name, int interval) {
         auto* t = new QTimer(this);
@@ -72,6 +75,9 @@ frmMain::~frmMain()
 void frmMain::loadWindow()
 {
     setWindowTitle(QStringLiteral("金橘子房屋出租管理v1.0"));
+    // The room list is filled without a search and its first room is shown.
+    GetandDispChuZu(-1, QString());
+    RefreshFjNum();
     // The reminder scan runs from start-up.
     tmrQianFeeDx->start();
 }
@@ -107,8 +113,7 @@ void frmMain::EnableMainCmds()
 
 bool frmMain::tenancyEditInProgress() const
 {
-    const auto* yes = findChild<QWidget*>(QStringLiteral("cmdYes"));
-    return yes && yes->isEnabled();
+    return tenancy_ && tenancy_->confirmEnabled();
 }
 
 bool frmMain::openHelp()
@@ -126,23 +131,34 @@ bool frmMain::openHelp()
     return false;
 }
 
-void frmMain::exitProcedure()
+bool frmMain::readyToExit()
 {
     // A registered phone or modem first brings its link to rest; that branch comes with the SMS engine.
+    return true;
+}
+
+void frmMain::exitProcedure()
+{
+    if (!readyToExit())
+        return;
     unloading_ = true;
     close();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    if (unloading_ || event->spontaneous() == false) {
+    // The program's own unload and the end of the desktop session are never refused.
+    if (unloading_ || qApp->isSavingSession()) {
         event->accept();
         return;
     }
-    // The close box never closes the window by itself: it runs the exit procedure, which unloads it.
-    event->ignore();
-    if (!tenancyEditInProgress())
-        exitProcedure();
+    // The close box runs the exit procedure; it does nothing while a tenancy is being edited.
+    if (tenancyEditInProgress() || !readyToExit()) {
+        event->ignore();
+        return;
+    }
+    unloading_ = true;
+    event->accept();
 }
 
 } // namespace zuke

@@ -15,10 +15,13 @@ namespace zuke {
 
 class Database;
 class RoomListPanel;
+class TenancyPanel;
+class TenancyEditor;
 
 // The main window: composes the room list and tenancy panels, owns the commands that open the other
 // windows, the status bar and the timers, and runs the exit rules.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit frmMain(Database& db, QWidget* parent = nullptr);
@@ -36,6 +39,7 @@ public:
     virtual bool tenancyEditInProgress() const;
 
     RoomListPanel* roomList() const { return roomList_; }
+    TenancyPanel* tenancyPanel() const { return tenancy_; }
 
     // --- Room list and tenancy panel (rooms/) ---
     // The room and tenancy the panel shows; -1 when there is none.
@@ -75,11 +79,19 @@ protected:
 
 private:
     void loadWindow();
+    // The checks of the exit procedure; false when the program keeps running (for now or while it waits).
+    bool readyToExit();
+    // Puts the tenancy panel beside the room list and wires both (rooms/).
+    void setUpRoomPanels();
+    // cmdFind and Enter in txtFind.
+    void runRoomSearch();
 
     std::unique_ptr<Ui::frmMain> ui;
     Database& db_;
     std::array<QLabel*, 4> panels_{};
     RoomListPanel* roomList_ = nullptr;
+    TenancyPanel* tenancy_ = nullptr;
+    TenancyEditor* editor_ = nullptr;
     QTimer* tmrQianFeeDx = nullptr;
     QTimer* tmrSjDxStack = nullptr;
     QTimer* TimerDx = nullptr;

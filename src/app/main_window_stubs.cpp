@@ -4,25 +4,12 @@
 
 namespace zuke {
 
-// rooms/
-void frmMain::GetandDispChuZu(int, const QString&) {}
-void frmMain::GetFangJian() {}
-void frmMain::DispChuZu(qint64, qint64) {}
-void frmMain::RefreshFjNum() {}
-void frmMain::EnableFeeCmds() {}
-void frmMain::DisableFeeCmds() {}
-void frmMain::refreshCurrentArrears() {}
-void frmMain::reloadAfterImport() {}
-
 // rooms/ (register and history windows)
 void frmMain::openRoomRegister() {}
 void frmMain::openTenancyHistory() {}
 
 // fees/
 void frmMain::openFeeStatistics() {}
-
-// settings/
-void frmMain::openSettings() {}
 
 // sms/
 void frmMain::openSmsHistory() {}

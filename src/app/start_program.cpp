@@ -5,12 +5,14 @@
 #include "app/peizhi.h"
 #include "app/prompt.h"
 #include "app/startup.h"
+#include "calendar/lunar.h"
 #include "db/database.h"
 
 namespace zuke {
 
 std::unique_ptr<frmMain> Main(const QStringList& arguments)
 {
+    LoadLunarTable();
     const QString title = QStringLiteral("金橘子房屋出租管理v1.0");
     strMdbFile = chooseDatabasePath(programFolder(), arguments);
     const QString key = databasePassword();

@@ -35,10 +35,8 @@ void AutoBackup()
         if (main)
             main->setStatus(text, 0);
     };
-    if (!MdbConn().isOpen()) {
-        show(exportFailedText(true)); // no data to back up, and no database folder to put it in
-        return;
-    }
+    if (!MdbConn().isOpen())
+        return; // no shared connection (a window tried on its own): nothing to back up, nowhere to put it
     const QString databasePath = strMdbFile.isEmpty() ? MdbConn().path() : strMdbFile;
     const BackupTarget target = backupTarget(PeiZhiRec, databasePath, serial);
     if (!target.reachable) {

@@ -6,6 +6,7 @@
 #include "fees/fee_store.h"
 #include "rooms/tenancy_store.h"
 
+#include <QDate>
 #include <QFile>
 
 #include <charconv>
@@ -102,7 +103,7 @@ float fileSingle(QStringView text)
 class Importer
 {
 public:
-    explicit Importer(Database& db) : db_(db), addChuZu_(db), addFee_(db) {}
+    explicit Importer(Database& db) : db_(db), addFee_(db) {}
     ImportOutcome run(const QString& path);
 
 private:
@@ -113,7 +114,6 @@ private:
     bool importFee(const QList<QStringView>& f, bool& datesOk);
 
     Database& db_;
-    TenancyInserter addChuZu_;
     FeeInserter addFee_;
     IdentityMap rooms_;
     IdentityMap tenancies_;
@@ -148,10 +148,15 @@ bool Importer::importSettings(const QList<QStringView>& f)
 }
 
 // A date of the file that does not name a day makes the insert fail, as an unreadable date literal would.
+// Tenancy dates are calendar days: a time of day after one is not kept.
 bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
 {
-    ChuZuValues v;
-    auto date = [&](int field, QString& out) { datesOk = storedDateFromExchange(f[field - 1], &out) && datesOk; };
+    ChuZuRow v;
+    auto date = [&](int field, QDate& out) {
+        QString stored;
+        datesOk = storedDateFromExchange(f[field - 1], &stored) && datesOk;
+        out = stored.isEmpty() ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
+    };
     auto text = [&](int field) { return f[field - 1].toString(); };
     v.fjID1 = rooms_.NewIDBaseFile(fileWhole(f[1]));
     v.czFlag = text(3);
@@ -165,8 +170,8 @@ bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
     v.czCompany = text(11);
     date(12, v.czStart);
     date(13, v.czEnd);
-    v.czYajin = fileWhole(f[13]);
-    v.czZujin = fileWhole(f[14]);
+    v.czYajin = qint32(fileWhole(f[13]));
+    v.czZujin = qint32(fileWhole(f[14]));
     v.czZjUnit = text(16);
     date(17, v.czZjTo);
     v.czShui = fileSingle(f[17]);
@@ -189,7 +194,7 @@ bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
     date(35, v.czDxOther);
     if (!datesOk)
         return false;
-    const qint64 id = addChuZu_.add(v);
+    const qint64 id = AddChuZuToMdb(db_, v);
     if (id < 0)
         return false;
     tenancies_.append(fileWhole(f[0]), id);

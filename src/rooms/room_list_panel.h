@@ -4,14 +4,20 @@
 
 #include <memory>
 
+class QTreeWidgetItem;
+
 namespace Ui {
 class RoomListPanel;
 }
 
 namespace zuke {
 
+struct RoomListing;
+
 // The left side of the main window: the search row, the room counters and the room list ListView1.
-class RoomListPanel : public QWidget {
+// Each entry keeps its key ("F7", "F7C31") as item data of its first column.
+class RoomListPanel : public QWidget
+{
     Q_OBJECT
 public:
     explicit RoomListPanel(QWidget* parent = nullptr);
@@ -20,7 +26,43 @@ public:
     // Locks the search row and the list (during an edit or the exit wait) or frees them.
     void setCommandsEnabled(bool enabled);
 
+    // Replaces the entries; selects the search matches and makes the listing's current entry current.
+    void showListing(const RoomListing& listing);
+
+    // The entry the tenancy panel shows, or null; its key and the identities read from it.
+    QTreeWidgetItem* currentEntry() const;
+    static QString entryKey(const QTreeWidgetItem* entry);
+    static bool entryIds(const QTreeWidgetItem* entry, qint64& fjID, qint64& czID);
+
+    // The current entry after a tenancy was let, changed or ended: new key and the four tenant columns.
+    void setCurrentEntryTenancy(qint64 fjID, qint64 czID, const QString& tenant, const QString& tel,
+                                const QString& gdTel, const QString& company);
+    // Red for a room in arrears, black otherwise.
+    void setCurrentEntryArrears(bool arrears);
+    static bool isArrearsEntry(const QTreeWidgetItem* entry);
+
+    // Whether an entry shows this room number.
+    bool blnFjNoInList(const QString& fjNo) const;
+
+    // Recounts rooms, let rooms and rooms in arrears into the counters line.
+    void RefreshFjNum();
+    // A count right-aligned in four characters.
+    static QString counterText(int n);
+
+    // The search row as set by the user: kind 0..9 and the text as typed.
+    int searchKind() const;
+    QString searchText() const;
+    void focusSearchText();
+
+Q_SIGNALS:
+    // cmdFind or Enter in txtFind.
+    void searchRequested();
+    // The user made another entry current.
+    void currentEntryChanged();
+
 private:
+    void keepCheckRule(QTreeWidgetItem* entry, int column);
+
     std::unique_ptr<Ui::RoomListPanel> ui;
 };
 

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "db/database.h"
-
+#include <QDate>
 #include <QString>
 
 namespace zuke {
 
-// The columns of a tenancy after its identity, in the order of the insert statement. Dates are stored
-// date texts ("2014-09-23", optionally followed by " 08:30:00"); an empty date is stored as absent.
-struct ChuZuValues
+class Database;
+
+// One row of table ChuZu without its identity, fields in the order of the insert statement.
+// Invalid dates are stored as NULL.
+struct ChuZuRow
 {
-    qint64 fjID1 = 0;
+    qint64 fjID1 = -1;
     QString czFlag;
     QString czName;
     QString czSex;
@@ -20,47 +21,60 @@ struct ChuZuValues
     QString czMail;
     QString czQQ;
     QString czCompany;
-    QString czStart;
-    QString czEnd;
-    qint64 czYajin = 0;
-    qint64 czZujin = 0;
+    QDate czStart;
+    QDate czEnd;
+    qint32 czYajin = 0;
+    qint32 czZujin = 0;
     QString czZjUnit;
-    QString czZjTo;
+    QDate czZjTo;
     float czShui = 0;
     QString czShuiUnit;
-    QString czShuiTo;
+    QDate czShuiTo;
     float czDianFeng = 0;
     QString czDianUnit;
-    QString czDianTo;
+    QDate czDianTo;
     float czMei = 0;
     QString czMeiUnit;
-    QString czMeiTo;
+    QDate czMeiTo;
     float czOther = 0;
     QString czOtherUnit;
-    QString czOtherTo;
+    QDate czOtherTo;
     QString czBeizhu;
-    QString czDxZujin;
-    QString czDxShui;
-    QString czDxDian;
-    QString czDxMei;
-    QString czDxOther;
+    QDate czDxZujin;
+    QDate czDxShui;
+    QDate czDxDian;
+    QDate czDxMei;
+    QDate czDxOther;
 };
 
-// Inserts tenancies one after another with one prepared statement (the import inserts thousands).
-class TenancyInserter
+// One row of table fangjian.
+struct FangJianRow
 {
-public:
-    explicit TenancyInserter(Database& db);
-    // The new czID, or -1 when the database refused the tenancy or a date is not a calendar date.
-    qint64 add(const ChuZuValues& v);
-
-private:
-    Database& db_;
-    Statement st_;
+    qint64 fjID = -1;
+    QString fjNo;
+    QString fjArea;
+    QString fjAbout;
 };
 
-// Inserts one tenancy. Returns the new czID, or -1 when the database refused it or a date is not a
-// calendar date (the caller shows its own status text).
-qint64 AddChuZuToMdb(Database& db, const ChuZuValues& v);
+enum class ReadStatus { Found, Missing, Failed };
+
+// The reminder date of a tenancy for which no reminder was sent yet.
+QDate noReminderSent();
+
+// Inserts a tenancy with all its fields; the new czID, or -1 when the database refused.
+qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row);
+
+// Rewrites the tenant's details, dates, amounts, units, readings and remarks (czName to czBeizhu) of a
+// tenancy; the room, the flag and the reminder dates stay. 1 on success, -1 on failure or when there is no
+// such tenancy.
+int EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row);
+
+// Ends a tenancy: only its flag changes, so its dates, readings and fee records stay for the history.
+// False on failure or when there is no such tenancy.
+bool JieZuToMdb(Database& db, qint64 czID);
+
+// Texts are read as stored (nulls as empty), dates as ISO dates.
+ReadStatus readFangJian(Database& db, qint64 fjID, FangJianRow& out);
+ReadStatus readChuZu(Database& db, qint64 czID, ChuZuRow& out);
 
 } // namespace zuke

@@ -22,24 +22,24 @@ qint64 room(Database& db, const QString& no, const QString& area, const QString&
     return st.exec() ? db.lastInsertId() : -1;
 }
 
-ChuZuValues tenancy(qint64 roomId, const QString& flag, const QString& name, const QString& start)
+ChuZuRow tenancy(qint64 roomId, const QString& flag, const QString& name, const QDate& start)
 {
-    ChuZuValues v;
+    ChuZuRow v;
     v.fjID1 = roomId;
     v.czFlag = flag;
     v.czName = name;
     v.czSex = QStringLiteral("先生");
     v.czTel = QStringLiteral("13800138000");
     v.czStart = start;
-    v.czEnd = QStringLiteral("2015-09-22");
+    v.czEnd = QDate(2015, 9, 22);
     v.czYajin = 500;
     v.czZujin = 1500;
     for (QString* unit : {&v.czZjUnit, &v.czShuiUnit, &v.czDianUnit, &v.czMeiUnit, &v.czOtherUnit})
         *unit = QStringLiteral("月");
-    for (QString* to : {&v.czZjTo, &v.czShuiTo, &v.czDianTo, &v.czMeiTo, &v.czOtherTo})
-        *to = QStringLiteral("2014-10-22");
-    for (QString* dx : {&v.czDxZujin, &v.czDxShui, &v.czDxDian, &v.czDxMei, &v.czDxOther})
-        *dx = QStringLiteral("2000-01-01");
+    for (QDate* to : {&v.czZjTo, &v.czShuiTo, &v.czDianTo, &v.czMeiTo, &v.czOtherTo})
+        *to = QDate(2014, 10, 22);
+    for (QDate* dx : {&v.czDxZujin, &v.czDxShui, &v.czDxDian, &v.czDxMei, &v.czDxOther})
+        *dx = QDate(2000, 1, 1);
     return v;
 }
 
@@ -73,21 +73,21 @@ void fillExchangeData(Database& db)
     const qint64 r3 = room(db, QStringLiteral("201"), QStringLiteral("30.5"), QStringLiteral("顶楼\t带阁楼"));
     must(r1 == 1 && r2 == 2 && r3 == 3, "rooms");
 
-    ChuZuValues past = tenancy(r1, QStringLiteral("0"), QStringLiteral("李四"), QStringLiteral("2013-09-01"));
+    ChuZuRow past = tenancy(r1, QStringLiteral("0"), QStringLiteral("李四"), QDate(2013, 9, 1));
     past.czYajin = -200;
     past.czShui = 0.1f;
     past.czDianFeng = 123.5f;
     past.czMei = 12.35f;
     past.czOther = 1e-7f;
     const qint64 t1 = AddChuZuToMdb(db, past);
-    ChuZuValues current = tenancy(r1, QStringLiteral("1"), QStringLiteral("张'三"), QStringLiteral("2014-09-23"));
+    ChuZuRow current = tenancy(r1, QStringLiteral("1"), QStringLiteral("张'三"), QDate(2014, 9, 23));
     current.czSex = QStringLiteral("女士");
     current.czCompany = QStringLiteral("深圳[某]公司 100%");
     current.czBeizhu = QStringLiteral("押金已退一半\r\n下月续租");
     current.czOther = 50;
-    current.czDxOther.clear(); // absent
+    current.czDxOther = QDate(); // absent
     const qint64 t2 = AddChuZuToMdb(db, current);
-    ChuZuValues other = tenancy(r3, QStringLiteral("1"), QStringLiteral("王五"), QStringLiteral("2014-01-31"));
+    ChuZuRow other = tenancy(r3, QStringLiteral("1"), QStringLiteral("王五"), QDate(2014, 1, 31));
     other.czZjUnit = QStringLiteral("半年");
     other.czShuiUnit = QStringLiteral("季");
     const qint64 t3 = AddChuZuToMdb(db, other);

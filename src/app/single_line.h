@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QValidator>
+
+class QLineEdit;
+
+namespace zuke {
+
+// The text with every tab, carriage return and line feed turned into a blank (a CR LF pair into one blank):
+// such characters would split a field of the exchange file.
+QString singleLineText(const QString& text);
+
+// Keeps tabs and line breaks out of a single-line box: typed, pasted or set, each becomes a blank and the
+// caret stays where it was.
+class SingleLineValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+};
+
+// Gives the box a SingleLineValidator owned by the box. Boxes that need a validator of their own
+// call singleLineText() in it instead.
+void keepSingleLine(QLineEdit* box);
+
+} // namespace zuke

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "calendar/picker_rules.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QFrame;
+class QLabel;
+
+namespace Ui {
+class frmInDate;
+}
+
+namespace zuke {
+
+// The drop-down calendar of every date field: a borderless modal month grid with lunar days, solar terms
+// and festivals. It opens on the date in strInDate (date_field.h) and, when a day is clicked, leaves
+// that day there and closes; cmdExit closes it leaving strInDate as it was.
+class frmInDate : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCells = 42; // 6 weeks, Sunday first
+
+    explicit frmInDate(QWidget* parent = nullptr);
+    ~frmInDate() override;
+
+    YearMonth shownMonth() const { return shown_; }
+    void ShowMonth(int year, int month);
+
+    // The pointer is over cell `cell` at `pos` (window coordinates): highlight it and show its note.
+    void hoverCell(int cell, const QPoint& pos);
+    // The pointer is over the window's background: the note goes, the highlight stays.
+    void hoverBackground();
+    // A click on either label of a cell; an empty cell does nothing.
+    void chooseCell(int cell);
+    // The day in a cell, 0 for an empty one.
+    int dayOfCell(int cell) const { return cellDay_[cell]; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildGrid();
+    void selectMonth(YearMonth ym);
+    void listsChanged();
+    int cellOf(QObject* label) const;
+
+    std::unique_ptr<Ui::frmInDate> ui;
+    std::array<QWidget*, kCells> cells_{};
+    std::array<QLabel*, kCells> lblGLDay_{};
+    std::array<QLabel*, kCells> lblNLDay_{};
+    std::array<QFrame*, kCells> shaBorder_{};
+    std::array<int, kCells> cellDay_{};
+    std::array<QString, kCells> DayHoverText;
+    QLabel* lblNotify = nullptr;
+    YearMonth shown_;
+    bool filling_ = false;
+};
+
+} // namespace zuke

@@ -1,0 +1,149 @@
+#include "rooms/room_listing.h"
+
+#include "app/helpers.h"
+#include "db/database.h"
+#include "rooms/arrears.h"
+#include "rooms/search_pattern.h"
+
+#include <QSet>
+
+namespace zuke {
+
+QString roomEntryKey(qint64 fjID, qint64 czID)
+{
+    QString key = QStringLiteral("F%1").arg(fjID);
+    if (czID != -1)
+        key += QStringLiteral("C%1").arg(czID);
+    return key;
+}
+
+bool parseRoomEntryKey(const QString& key, qint64& fjID, qint64& czID)
+{
+    if (!key.startsWith(QLatin1Char('F')))
+        return false;
+    const int c = key.indexOf(QLatin1Char('C'));
+    bool ok = false;
+    const qint64 room = key.mid(1, c < 0 ? -1 : c - 1).toLongLong(&ok);
+    if (!ok)
+        return false;
+    qint64 tenancy = -1;
+    if (c >= 0) {
+        tenancy = key.mid(c + 1).toLongLong(&ok);
+        if (!ok)
+            return false;
+    }
+    fjID = room;
+    czID = tenancy;
+    return true;
+}
+
+QString tenantColumnText(const QString& name, const QString& sex)
+{
+    const QString title = sex.trimmed();
+    return title.isEmpty() ? name : name + QLatin1Char('(') + title + QLatin1Char(')');
+}
+
+namespace {
+
+enum Column {
+    FjID,
+    FjNo,
+    FjAbout,
+    CzID,
+    CzFlag,
+    CzName,
+    CzSex,
+    CzTel,
+    CzGdTel,
+    CzSfz,
+    CzMail,
+    CzQQ,
+    CzCompany,
+    CzBeizhu,
+    CzStart,
+    CzZjUnit,
+    CzZjTo,
+    CzShuiUnit,
+    CzShuiTo,
+    CzDianUnit,
+    CzDianTo,
+    CzMeiUnit,
+    CzMeiTo,
+    CzOtherUnit,
+    CzOtherTo
+};
+
+// The field each search kind compares: room number and description for every room, the tenant's fields
+// only for current tenancies.
+constexpr Column kSearchColumns[] = {FjNo, FjAbout, CzName, CzTel, CzGdTel, CzSfz, CzMail, CzQQ, CzCompany, CzBeizhu};
+
+ArrearsInput arrearsOfRow(const Statement& st)
+{
+    return {dateFromText(st.text(CzStart)),  st.text(CzZjUnit).trimmed(),     dateFromText(st.text(CzZjTo)),
+            st.text(CzShuiUnit).trimmed(),   dateFromText(st.text(CzShuiTo)), st.text(CzDianUnit).trimmed(),
+            dateFromText(st.text(CzDianTo)), st.text(CzMeiUnit).trimmed(),    dateFromText(st.text(CzMeiTo)),
+            st.text(CzOtherUnit).trimmed(),  dateFromText(st.text(CzOtherTo))};
+}
+
+} // namespace
+
+RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const PeiZhi& settings, const QDate& today)
+{
+    RoomListing out;
+    // Current tenancies first, then ended ones, then rooms never let (NULL sorts last when descending).
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT f.fjID, f.fjNo, f.fjAbout, c.czID, c.czFlag, c.czName, c.czSex, c.czTel, c.czGdTel, c.czSfz, "
+        "c.czMail, c.czQQ, c.czCompany, c.czBeizhu, c.czStart, c.czZjUnit, c.czZjTo, c.czShuiUnit, c.czShuiTo, "
+        "c.czDianUnit, c.czDianTo, c.czMeiUnit, c.czMeiTo, c.czOtherUnit, c.czOtherTo "
+        "FROM fangjian AS f LEFT JOIN ChuZu AS c ON f.fjID = c.fjID1 ORDER BY c.czFlag DESC, f.fjID, c.czID"));
+    const bool searching = intWho >= SearchRoomNo && intWho <= SearchLast;
+    // A room is listed once; rooms are told apart by identity, since two rooms may share a number.
+    QSet<qint64> listed;
+    while (st.next()) {
+        const qint64 fjID = st.integer(FjID);
+        const bool current = st.text(CzFlag) == QLatin1String("1");
+        if (!current && listed.contains(fjID))
+            continue;
+        listed.insert(fjID);
+
+        RoomListEntry e;
+        e.fjID = fjID;
+        e.czID = current ? st.integer(CzID) : -1;
+        e.fjNo = st.text(FjNo);
+        if (current) {
+            e.tenant = tenantColumnText(st.text(CzName).trimmed(), st.text(CzSex));
+            e.tel = st.text(CzTel).trimmed();
+            e.gdTel = st.text(CzGdTel).trimmed();
+            e.company = st.text(CzCompany).trimmed();
+            e.arrears = blnQianFee(arrearsOfRow(st), settings, today) > 0;
+        }
+        out.entries.append(e);
+
+        if (searching && (intWho <= SearchRoomAbout || current)) {
+            const Column field = kSearchColumns[intWho];
+            if (!st.isNull(field)) {
+                const PatternMatch m = containsPattern(st.text(field), strFind);
+                if (!m.valid) {
+                    out.ok = false;
+                    out.current = -1;
+                    return out;
+                }
+                if (m.matches) {
+                    out.entries.last().selected = true;
+                    if (out.current < 0)
+                        out.current = int(out.entries.size()) - 1;
+                }
+            }
+        }
+    }
+    if (st.failed()) {
+        out.ok = false;
+        out.current = -1;
+        return out;
+    }
+    if (out.current < 0 && !out.entries.isEmpty())
+        out.current = 0;
+    return out;
+}
+
+} // namespace zuke

@@ -1,0 +1,132 @@
+#include "rooms/tenancy_input.h"
+
+#include "app/helpers.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace zuke {
+
+bool isMobileNumber(const QString& tel)
+{
+    static const QRegularExpression pattern(QStringLiteral("^1[0-9]{10}$"));
+    return pattern.match(tel).hasMatch();
+}
+
+bool isMobileOrBlank(const QString& tel)
+{
+    return tel.trimmed().isEmpty() || isMobileNumber(tel);
+}
+
+bool isPlainNumber(const QString& text)
+{
+    // An exponent is allowed because the shortest text of a stored reading may use one.
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return pattern.match(text.trimmed()).hasMatch();
+}
+
+bool wholeYuan(const QString& text, qint32& out)
+{
+    if (!isPlainNumber(text))
+        return false;
+    // The default rounding mode sends halves to the even neighbour.
+    const double rounded = std::nearbyint(text.trimmed().toDouble());
+    if (rounded < std::numeric_limits<qint32>::min() || rounded > std::numeric_limits<qint32>::max())
+        return false;
+    out = qint32(rounded);
+    return true;
+}
+
+QString oneLineText(const QString& text)
+{
+    QString s = text;
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    s.remove(QLatin1Char('\t'));
+    return s;
+}
+
+namespace {
+
+bool isSingle(const QString& text)
+{
+    return isPlainNumber(text) && std::isfinite(text.trimmed().toFloat());
+}
+
+} // namespace
+
+TenancyCheck checkTenancyTexts(const TenancyTexts& t)
+{
+    if (t.name.trimmed().isEmpty())
+        return {TenancyField::Name, QStringLiteral("承租人姓名不能为空！")};
+    if (!isMobileOrBlank(t.tel))
+        return {TenancyField::Tel, QStringLiteral("移动电话要么空着,要么格式正确！")};
+    if (dateFromText(t.end) < dateFromText(t.start))
+        return {TenancyField::End, QStringLiteral("截止日期不能早于起租日期！")};
+    if (t.sex.trimmed().size() > 3)
+        return {TenancyField::Sex, QStringLiteral("称谓不能多于3个字符！")};
+
+    // Amounts that are not numbers are refused rather than stored as 0 behind the landlord's back.
+    qint32 whole = 0;
+    if (!isPlainNumber(t.yajin))
+        return {TenancyField::Yajin, QStringLiteral("押金必须是数字！")};
+    if (!wholeYuan(t.yajin, whole))
+        return {TenancyField::Yajin, QStringLiteral("押金数额过大！")};
+    if (!isPlainNumber(t.zujin))
+        return {TenancyField::Zujin, QStringLiteral("房租必须是数字！")};
+    if (!wholeYuan(t.zujin, whole))
+        return {TenancyField::Zujin, QStringLiteral("房租数额过大！")};
+    const struct
+    {
+        const QString& text;
+        TenancyField field;
+        const char* message;
+    } singles[] = {
+        {t.shui, TenancyField::Shui, "用水读数必须是数字！"},
+        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！"},
+        {t.mei, TenancyField::Mei, "煤气读数必须是数字！"},
+        {t.other, TenancyField::Other, "其它费必须是数字！"},
+    };
+    for (const auto& s : singles) {
+        if (!isSingle(s.text))
+            return {s.field, QString::fromUtf8(s.message)};
+    }
+    return {};
+}
+
+ChuZuRow chuZuFromTexts(const TenancyTexts& t, bool rentOut)
+{
+    ChuZuRow r;
+    r.czName = oneLineText(t.name);
+    r.czSex = rentOut ? oneLineText(t.sex).trimmed() : oneLineText(t.sex);
+    r.czTel = oneLineText(t.tel);
+    r.czGdTel = oneLineText(t.gdTel);
+    r.czSfz = oneLineText(t.sfz);
+    r.czMail = oneLineText(t.mail);
+    r.czQQ = oneLineText(t.qq);
+    r.czCompany = oneLineText(t.company);
+    r.czStart = dateFromText(t.start);
+    r.czEnd = dateFromText(t.end);
+    wholeYuan(t.yajin, r.czYajin);
+    wholeYuan(t.zujin, r.czZujin);
+    r.czZjUnit = t.zjUnit;
+    r.czZjTo = dateFromText(t.zjTo);
+    r.czShui = t.shui.trimmed().toFloat();
+    r.czShuiUnit = t.shuiUnit;
+    r.czShuiTo = dateFromText(t.shuiTo);
+    r.czDianFeng = t.dianFeng.trimmed().toFloat();
+    r.czDianUnit = t.dianUnit;
+    r.czDianTo = dateFromText(t.dianTo);
+    r.czMei = t.mei.trimmed().toFloat();
+    r.czMeiUnit = t.meiUnit;
+    r.czMeiTo = dateFromText(t.meiTo);
+    r.czOther = t.other.trimmed().toFloat();
+    r.czOtherUnit = t.otherUnit;
+    r.czOtherTo = dateFromText(t.otherTo);
+    r.czBeizhu = oneLineText(t.beizhu);
+    return r;
+}
+
+} // namespace zuke

@@ -1,0 +1,182 @@
+// What a confirmed tenancy edit accepts and how the typed texts become stored values.
+#include "rooms/tenancy_input.h"
+
+#include <QtTest>
+
+using namespace zuke;
+
+Q_DECLARE_METATYPE(zuke::TenancyField)
+
+class TenancyInputTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void checks_data();
+    void checks();
+    void mobileNumbers_data();
+    void mobileNumbers();
+    void wholeYuanRounding_data();
+    void wholeYuanRounding();
+    void storedValues();
+};
+
+namespace {
+
+TenancyTexts validTexts()
+{
+    TenancyTexts t;
+    t.name = QStringLiteral("张三");
+    t.sex = QStringLiteral("先生");
+    t.start = QStringLiteral("2014-09-01");
+    t.end = QStringLiteral("2015-08-31");
+    t.yajin = t.zujin = t.shui = t.dianFeng = t.mei = t.other = QStringLiteral("0");
+    return t;
+}
+
+} // namespace
+
+void TenancyInputTest::checks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("expectedField");
+    QTest::addColumn<QString>("message");
+
+    const auto none = int(TenancyField::None);
+    QTest::newRow("valid") << ""
+                           << "" << none << "";
+    QTest::newRow("blank name") << "name"
+                                << "   " << int(TenancyField::Name) << "承租人姓名不能为空！";
+    QTest::newRow("bad mobile") << "tel"
+                                << "0380013800" << int(TenancyField::Tel) << "移动电话要么空着,要么格式正确！";
+    QTest::newRow("end before start") << "end"
+                                      << "2014-08-31" << int(TenancyField::End) << "截止日期不能早于起租日期！";
+    QTest::newRow("end equals start") << "end"
+                                      << "2014-09-01" << none << "";
+    QTest::newRow("four-character title") << "sex"
+                                          << "老板先生" << int(TenancyField::Sex) << "称谓不能多于3个字符！";
+    QTest::newRow("three-character title, blanks around") << "sex"
+                                                          << " 老先生 " << none << "";
+    QTest::newRow("deposit not a number") << "yajin"
+                                          << "abc" << int(TenancyField::Yajin) << "押金必须是数字！";
+    QTest::newRow("deposit empty") << "yajin"
+                                   << "" << int(TenancyField::Yajin) << "押金必须是数字！";
+    QTest::newRow("deposit too large") << "yajin"
+                                       << "9999999999" << int(TenancyField::Yajin) << "押金数额过大！";
+    QTest::newRow("rent with trailing text") << "zujin"
+                                             << "800元" << int(TenancyField::Zujin) << "房租必须是数字！";
+    QTest::newRow("water reading") << "shui"
+                                   << "12..5" << int(TenancyField::Shui) << "用水读数必须是数字！";
+    QTest::newRow("electricity reading") << "dianFeng"
+                                         << "-" << int(TenancyField::DianFeng) << "用电读数必须是数字！";
+    QTest::newRow("gas reading") << "mei"
+                                 << "1,5" << int(TenancyField::Mei) << "煤气读数必须是数字！";
+    QTest::newRow("other charge") << "other"
+                                  << " " << int(TenancyField::Other) << "其它费必须是数字！";
+    QTest::newRow("shortest text of a tiny reading") << "mei"
+                                                     << "1e-05" << none << "";
+    QTest::newRow("deposit in the billions") << "yajin"
+                                             << "3e9" << int(TenancyField::Yajin) << "押金数额过大！";
+    QTest::newRow("decimals and sign are numbers") << "other"
+                                                   << " -.5 " << none << "";
+}
+
+void TenancyInputTest::checks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, expectedField);
+    QFETCH(QString, message);
+    TenancyTexts t = validTexts();
+    QString* target = field == "name"       ? &t.name
+                      : field == "tel"      ? &t.tel
+                      : field == "end"      ? &t.end
+                      : field == "sex"      ? &t.sex
+                      : field == "yajin"    ? &t.yajin
+                      : field == "zujin"    ? &t.zujin
+                      : field == "shui"     ? &t.shui
+                      : field == "dianFeng" ? &t.dianFeng
+                      : field == "mei"      ? &t.mei
+                      : field == "other"    ? &t.other
+                                            : nullptr;
+    if (target)
+        *target = value;
+    const TenancyCheck check = checkTenancyTexts(t);
+    QCOMPARE(int(check.field), expectedField);
+    QCOMPARE(check.message, message);
+}
+
+void TenancyInputTest::mobileNumbers_data()
+{
+    QTest::addColumn<QString>("tel");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("eleven digits from 1") << "13800138000" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("blanks only") << "   " << true;
+    QTest::newRow("ten digits") << "1380013800" << false;
+    QTest::newRow("leading 0") << "03800138000" << false;
+    QTest::newRow("blanks around") << " 1380013800 " << false;
+    QTest::newRow("letter") << "1380013800a" << false;
+}
+
+void TenancyInputTest::mobileNumbers()
+{
+    QFETCH(QString, tel);
+    QFETCH(bool, accepted);
+    QCOMPARE(isMobileOrBlank(tel), accepted);
+}
+
+void TenancyInputTest::wholeYuanRounding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("yuan");
+    QTest::newRow("half down to even") << "1500.5" << 1500;
+    QTest::newRow("half up to even") << "1501.5" << 1502;
+    QTest::newRow("2.5") << "2.5" << 2;
+    QTest::newRow("3.5") << "3.5" << 4;
+    QTest::newRow("blanks") << " 800 " << 800;
+    QTest::newRow("largest") << "2147483647" << 2147483647;
+}
+
+void TenancyInputTest::wholeYuanRounding()
+{
+    QFETCH(QString, text);
+    QFETCH(int, yuan);
+    qint32 out = -1;
+    QVERIFY(wholeYuan(text, out));
+    QCOMPARE(out, yuan);
+}
+
+void TenancyInputTest::storedValues()
+{
+    TenancyTexts t = validTexts();
+    t.name = QStringLiteral(" O'Brien\t");
+    t.sex = QStringLiteral(" 女士 ");
+    t.tel = QStringLiteral("   ");
+    t.yajin = QStringLiteral("1500.5");
+    t.zujin = QStringLiteral("1501.5");
+    t.shui = QStringLiteral("123.5");
+    t.other = QStringLiteral("0.1");
+    t.zjUnit = QStringLiteral("季");
+    t.zjTo = QStringLiteral("2014-08-31");
+    t.beizhu = QStringLiteral("第一行\r\n第二行\n第三行\t完");
+
+    const ChuZuRow rentOut = chuZuFromTexts(t, true);
+    QCOMPARE(rentOut.czName, QStringLiteral(" O'Brien"));
+    QCOMPARE(rentOut.czSex, QStringLiteral("女士"));
+    QCOMPARE(rentOut.czTel, QStringLiteral("   ")); // blanks only are stored as typed
+    QCOMPARE(rentOut.czYajin, 1500);
+    QCOMPARE(rentOut.czZujin, 1502);
+    QCOMPARE(rentOut.czShui, 123.5f);
+    QCOMPARE(rentOut.czOther, 0.1f);
+    QCOMPARE(rentOut.czZjUnit, QStringLiteral("季"));
+    QCOMPARE(rentOut.czStart, QDate(2014, 9, 1));
+    QCOMPARE(rentOut.czZjTo, QDate(2014, 8, 31));
+    QCOMPARE(rentOut.czBeizhu, QStringLiteral("第一行第二行第三行完"));
+
+    // A change keeps the form of address as typed.
+    QCOMPARE(chuZuFromTexts(t, false).czSex, QStringLiteral(" 女士 "));
+}
+
+QTEST_GUILESS_MAIN(TenancyInputTest)
+#include "tst_tenancy_input.moc"
