@@ -4,6 +4,7 @@
 #include "app/prompt.h"
 #include "app/startup.h"
 #include "db/database.h"
+#include "fees/fee_commands.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/tenancy_panel.h"
 
@@ -13,7 +14,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -64,6 +67,8 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
 
     loadWindow();
+    // The fee list and its buttons belong to the tenancy panel; the fee commands attach to them once built.
+    connectFeeCommands(*this);
 }
 
 frmMain::~frmMain()
@@ -75,6 +80,12 @@ frmMain::~frmMain()
 void frmMain::loadWindow()
 {
     setWindowTitle(QStringLiteral("金橘子房屋出租管理v1.0"));
+    // A fixed-size frame with a minimise box and no maximise box, centred on the screen.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(sizeHint().expandedTo(size()));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     // The room list is filled without a search and its first room is shown.
     GetandDispChuZu(-1, QString());
     RefreshFjNum();

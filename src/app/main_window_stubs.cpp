@@ -4,9 +4,6 @@
 
 namespace zuke {
 
-// rooms/ (register and history windows)
-void frmMain::openRoomRegister() {}
-void frmMain::openTenancyHistory() {}
 
 // fees/
 void frmMain::openFeeStatistics() {}

@@ -3,7 +3,7 @@
 #include "app/helpers.h"
 #include "db/database.h"
 #include "exchange/exchange_format.h"
-#include "fees/fee_store.h"
+#include "exchange/fee_import.h"
 #include "rooms/tenancy_store.h"
 
 #include <QDate>

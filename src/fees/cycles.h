@@ -16,9 +16,10 @@ const QStringList& cycleUnits();
 // k = 0 gives the day before the anchor. Invalid for an unknown unit.
 QDate GetCycleEnd(const QDate& anchor, const QString& unit, int k);
 
-struct CycleStep {
-    QDate end;       // the new end; unchanged when only the count changed
-    int count = 0;   // whole cycles from the period start
+struct CycleStep
+{
+    QDate end;     // the new end; unchanged when only the count changed
+    int count = 0; // whole cycles from the period start
 };
 
 // One more cycle: from a boundary to the next, from inside a cycle to that cycle's end.
@@ -27,7 +28,8 @@ CycleStep AddOneCycle(const QDate& start, const QDate& end, const QString& unit)
 // An empty period stays as it is with a count of 0.
 CycleStep DelOneCycle(const QDate& start, const QDate& end, const QString& unit);
 
-struct CycleCount {
+struct CycleCount
+{
     QDate end;
     double count = 0;
     QString countText; // "0" for an end before the period, else "0.00"

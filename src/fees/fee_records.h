@@ -13,7 +13,8 @@ const QStringList& feeKindCodes();
 bool isMeteredKind(const QString& feeType);
 
 // One stored fee record.
-struct FeeRecord {
+struct FeeRecord
+{
     qint64 feeID = 0;
     qint64 czID1 = 0;
     QDate feeDate;

@@ -1,41 +1,52 @@
 #pragma once
 
-#include "db/database.h"
+#include "fees/fee_calc.h"
+#include "fees/fee_records.h"
 
 #include <QString>
+#include <QVector>
 
 namespace zuke {
 
-// One fee record as it is inserted. Dates are stored date texts ("2014-09-23").
-struct FeeValues
+class Database;
+
+// Inserts one fee record for rec.czID1; the new feeID, or -1 when the database refused.
+qint64 AddFeeToMdb(Database& db, const FeeRecord& rec);
+// Moves every paid-to date and current reading of a tenancy at once.
+bool EditCzFeeToMdb(Database& db, qint64 tenancyId, const TenancyPaidTo& to);
+// Rewrites one record (rec.feeID); its tenancy and kind never change.
+bool EditFeeToMdb(Database& db, const FeeRecord& rec);
+bool DelFeeFromMdb(Database& db, qint64 feeId);
+// Recomputes one kind's paid-to date (and reading of a metered kind) of the tenancy from its remaining
+// records: the latest record of the kind, else the day before the tenancy's start with the reading the
+// room's previous tenancy ended on. Nothing to do for the deposit.
+bool CountFeeAndUpdateCz(Database& db, qint64 roomId, qint64 tenancyId, const QString& feeType);
+
+// The result of one posting operation: ok, or the message for the status bar.
+struct PostOutcome
 {
-    qint64 czID1 = 0;
-    QString feeDate;
-    QString feeType;
-    float feeMoney = 0;
-    QString feeStart;
-    QString feeEnd;
-    float feeUnits = 0;
-    float feeQcz1 = 0;
-    float feeQmz1 = 0;
-    QString feeFapiao;
+    bool ok = false;
+    QString message;
 };
 
-// Inserts fee records one after another with one prepared statement (the import inserts thousands).
-class FeeInserter
+// Collecting: one record per kind in order and, when a periodic kind is among them, the tenancy's paid-to
+// dates and readings, all in one transaction.
+PostOutcome collectFees(Database& db, qint64 tenancyId, const QVector<FeeRecord>& records, bool moveTenancy,
+                        const TenancyPaidTo& to);
+// Modifying one record and recomputing its kind, in one transaction.
+PostOutcome modifyFee(Database& db, qint64 roomId, qint64 tenancyId, const FeeRecord& rec);
+// Deleting one record and recomputing its kind, in one transaction.
+PostOutcome deleteFee(Database& db, qint64 roomId, qint64 tenancyId, qint64 feeId, const QString& feeType);
+
+// The tenancy's paid-to dates and current readings as the tenancy panel shows them.
+struct TenancyPaidToTexts
 {
-public:
-    explicit FeeInserter(Database& db);
-    // The new feeID, or -1 when the database refused the record or a date is not a calendar date.
-    qint64 add(const FeeValues& fee);
-
-private:
-    Database& db_;
-    Statement st_;
+    std::array<QString, 5> paidTo;   // czZjTo ... czOtherTo, YYYY-MM-DD
+    std::array<QString, 4> readings; // czShui, czDianFeng, czMei, czOther in shortest form
 };
-
-// Inserts one fee record. Returns the new feeID, or -1 when the database refused it or a date is not a
-// calendar date (the caller shows its own status text).
-qint64 AddFeeToMdb(Database& db, const FeeValues& fee);
+enum class ReadResult { Ok, NoRow, Failed };
+ReadResult readTenancyPaidTo(Database& db, qint64 tenancyId, TenancyPaidToTexts& out);
+// Everything the fee window takes from the tenancy panel, read from the stored tenancy instead.
+ReadResult readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& out);
 
 } // namespace zuke

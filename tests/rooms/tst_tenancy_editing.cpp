@@ -299,17 +299,13 @@ void TenancyEditingTest::closeBoxDuringAnEdit()
     click(f, "cmdGaiZu");
 
     // The user's close box does nothing while a tenancy is being edited...
-    QCloseEvent during;
-    QSpontaneKeyEvent::setSpontaneous(&during);
-    static_cast<QObject&>(w).event(&during);
+    QVERIFY(!w.close());
     QVERIFY(w.isVisible());
     QVERIFY(f.enabled("cmdYes"));
 
     // ...and closes the window once the edit is over.
     click(f, "cmdNo");
-    QCloseEvent after;
-    QSpontaneKeyEvent::setSpontaneous(&after);
-    static_cast<QObject&>(w).event(&after);
+    QVERIFY(w.close());
     QVERIFY(!w.isVisible());
 }
 

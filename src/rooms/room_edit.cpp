@@ -1,0 +1,88 @@
+#include "rooms/room_edit.h"
+
+#include "rooms/room_store.h"
+
+#include "ui_room_edit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace zuke {
+
+namespace {
+constexpr int kAboutLimit = 180;
+}
+
+frmRoomEdit::frmRoomEdit(const RoomEditValues& values, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmRoomEdit>()), values_(values)
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("StatusPanel1"));
+    ui->StatusBar1->addWidget(status_, 1);
+
+    setWindowTitle(values.RoomEditNo.isEmpty() ? QStringLiteral("增加房间") : QStringLiteral("房间修改"));
+    ui->txtNo->setText(values.RoomEditNo);
+    ui->txtArea->setText(values.RoomEditArea);
+    ui->txtAbout->setPlainText(values.RoomEditAbout);
+    limitAbout();
+
+    ui->txtAbout->installEventFilter(this);
+    connect(ui->txtAbout, &QPlainTextEdit::textChanged, this, &frmRoomEdit::limitAbout);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmRoomEdit::cmdOK_Click);
+    connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmRoomEdit::~frmRoomEdit() = default;
+
+QString frmRoomEdit::statusText() const
+{
+    return status_->text();
+}
+
+bool frmRoomEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The description is one line: Enter confirms the dialog here as in the other boxes.
+    if (watched == ui->txtAbout && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
+            cmdOK_Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRoomEdit::limitAbout()
+{
+    const QString text = ui->txtAbout->toPlainText();
+    if (text.size() <= kAboutLimit)
+        return;
+    QTextCursor cursor = ui->txtAbout->textCursor();
+    const int position = std::min(cursor.position(), kAboutLimit);
+    ui->txtAbout->setPlainText(text.left(kAboutLimit));
+    cursor = ui->txtAbout->textCursor();
+    cursor.setPosition(position);
+    ui->txtAbout->setTextCursor(cursor);
+}
+
+void frmRoomEdit::cmdOK_Click()
+{
+    const QString about = withoutLineBreaks(ui->txtAbout->toPlainText());
+    if (about != ui->txtAbout->toPlainText())
+        ui->txtAbout->setPlainText(about);
+    if (ui->txtNo->text().trimmed().isEmpty()) {
+        status_->setText(QStringLiteral("房间号不能为空!"));
+        ui->txtNo->setFocus();
+        QApplication::beep();
+        return;
+    }
+    // The number keeps any surrounding blanks the user typed.
+    values_ = {ui->txtNo->text(), ui->txtArea->text(), about};
+    confirmed_ = true;
+    accept();
+}
+
+} // namespace zuke
