@@ -1,4 +1,5 @@
 #include "../support/test_db.h"
+#include "app/main_window.h"
 #include "app/peizhi.h"
 #include "app/prompt.h"
 #include "app/startup.h"
@@ -8,8 +9,10 @@
 #include "exchange_fixture.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zuke;
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void importDeclinedOrRefused_data();
     void importDeclinedOrRefused();
     void failedImportKeepsSettings();
+    void importRefreshesMainWindow();
 
 private:
     QString exportedFile();
@@ -215,6 +219,20 @@ void ExchangeWindowsTest::failedImportKeepsSettings()
     QVERIFY(LoadPeiZhi(t_->db(), stored));
     QCOMPARE(stored.DxTail, before.DxTail);
     QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(0));
+}
+
+void ExchangeWindowsTest::importRefreshesMainWindow()
+{
+    frmMain main(MdbConn());
+    QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 0);
+    frmJsVerSelect dialog(&main, &main);
+    FileDialogs::setNextFileName(exportedFile());
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdOK_Click();
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 3);
+    QCOMPARE(child<QLabel>(&main, "lblFjNum1")->text().trimmed(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(ExchangeWindowsTest)
