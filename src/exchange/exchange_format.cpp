@@ -1,6 +1,6 @@
 #include "exchange/exchange_format.h"
 
-#include "db/stored_date.h"
+#include "exchange/stored_date.h"
 
 #include <QDate>
 #include <QStringDecoder>

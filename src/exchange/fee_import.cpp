@@ -1,6 +1,6 @@
 #include "exchange/fee_import.h"
 
-#include "db/stored_date.h"
+#include "exchange/stored_date.h"
 
 namespace zuke {
 

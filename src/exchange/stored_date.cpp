@@ -1,4 +1,4 @@
-#include "db/stored_date.h"
+#include "exchange/stored_date.h"
 
 #include <QDate>
 #include <QTime>
