@@ -1,7 +1,11 @@
 // zukectl: the command-line companion of zuke.
 #include "app/config.h"
+#include "app/peizhi.h"
 #include "calendar/lunar.h"
+#include "db/database.h"
 #include "db/schema.h"
+#include "exchange/export_file.h"
+#include "exchange/import_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,6 +35,8 @@ int usage()
 {
     err() << "usage: zukectl init PATH              create a new database file\n"
              "       zukectl init-if-missing PATH   the same, quietly keeping an existing file\n"
+             "       zukectl export FILE [--db PATH]  write all data to an exchange file\n"
+             "       zukectl import FILE [--db PATH]  replace all data with an exchange file's\n"
              "       zukectl lunar FROM [TO]         lunar date, solar term and festivals of each day\n"
              "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n";
     err().flush();
@@ -55,6 +61,77 @@ int initCommand(const QStringList& args, bool keepExisting)
     }
     out() << "created " << path << "\n";
     return 0;
+}
+
+// FILE [--db PATH]; the database defaults to "zuke1.mdb" beside the program.
+bool exchangeArguments(QStringList args, QString& file, QString& database)
+{
+    database = programFolder() + QStringLiteral("/zuke1.mdb");
+    const qsizetype db = args.indexOf(QStringLiteral("--db"));
+    if (db >= 0) {
+        if (db + 1 >= args.size())
+            return false;
+        database = args.at(db + 1);
+        args.remove(db, 2);
+    }
+    if (args.size() != 1)
+        return false;
+    file = args.first();
+    return true;
+}
+
+bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
+{
+    if (!db.open(path, databasePassword())) {
+        err() << "zukectl: " << QStringLiteral("数据库连接失败!") << " " << path << "\n";
+        return false;
+    }
+    QString error;
+    if (!LoadPeiZhi(db, settings, &error)) {
+        err() << "zukectl: " << QStringLiteral("读取本地数据库设置信息失败 ") << error.trimmed() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// The same texts as the export dialog: the last count of each section, then the outcome, each on its line.
+int exportCommand(const QStringList& args)
+{
+    QString file, path;
+    if (!exchangeArguments(args, file, path))
+        return usage();
+    Database db;
+    PeiZhi settings;
+    if (!openWithSettings(db, path, settings))
+        return 1;
+    QString pending;
+    const auto sectionOf = [](const QString& text) { return text.left(text.lastIndexOf(QLatin1Char(':'))); };
+    const bool ok = ExportToFile(db, settings, false, file, [&](const QString& text) {
+        if (!pending.isEmpty() && sectionOf(pending) != sectionOf(text))
+            out() << pending << "\n";
+        pending = text;
+    });
+    out() << pending << "\n";
+    return ok ? 0 : 1;
+}
+
+// The import answers its own question with yes; a registered SMS device refuses it as in the window.
+int importCommand(const QStringList& args)
+{
+    QString file, path;
+    if (!exchangeArguments(args, file, path))
+        return usage();
+    Database db;
+    PeiZhi settings;
+    if (!openWithSettings(db, path, settings))
+        return 1;
+    if (settings.deviceRegistered()) {
+        out() << importRefusalText() << "\n";
+        return 1;
+    }
+    const ImportOutcome outcome = ImportFromFile(db, file);
+    out() << outcome.text << "\n";
+    return outcome.ok ? 0 : 1;
 }
 
 // One line per day: the date, the lunar text, day name, solar term, month start and the festivals
@@ -105,6 +182,10 @@ int main(int argc, char** argv)
         rc = initCommand(args, false);
     else if (command == QLatin1String("init-if-missing"))
         rc = initCommand(args, true);
+    else if (command == QLatin1String("export"))
+        rc = exportCommand(args);
+    else if (command == QLatin1String("import"))
+        rc = importCommand(args);
     else if (command == QLatin1String("lunar"))
         rc = lunarCommand(args);
     else

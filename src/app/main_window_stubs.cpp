@@ -8,8 +8,4 @@ namespace zuke {
 // sms/
 void frmMain::openSmsHistory() {}
 
-// exchange/
-void frmMain::openExport() {}
-void frmMain::openImport() {}
-
 } // namespace zuke

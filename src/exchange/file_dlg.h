@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zuke {
+
+// The kinds of file the open dialog offers; the exchange file is the only one.
+enum class FileKind { TabSeparatedText = 1 };
+
+// The save dialog for an exchange file (also used for choosing the backup file): "*.txt", ".txt" appended
+// when the typed name has none, opening in the program's folder, asking before overwriting. The chosen path,
+// or an empty text when the user cancels or the path is longer than 254 characters.
+QString GetSaveFilePath(QWidget* owner, const QString& title);
+
+// The open dialog for an existing file of `kind` in `folder`. The chosen path, or an empty text.
+QString GetOpenFilePath(QWidget* owner, FileKind kind, const QString& title, const QString& folder);
+
+} // namespace zuke

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class frmJsFileOut;
+}
+
+namespace zuke {
+
+// The export dialog: choose a file, export into it, see the outcome in the status bar.
+class frmJsFileOut : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmJsFileOut(QWidget* parent = nullptr);
+    ~frmJsFileOut() override;
+
+    QString statusText() const;
+
+public Q_SLOTS:
+    void cmdFind_Click();
+    void cmdOK_Click();
+
+private:
+    std::unique_ptr<Ui::frmJsFileOut> ui;
+    QLabel* panel_ = nullptr;
+};
+
+} // namespace zuke

@@ -1,0 +1,57 @@
+#include "exchange/frm_js_ver_select.h"
+
+#include "app/config.h"
+#include "exchange/file_dlg.h"
+#include "exchange/import_flow.h"
+
+#include "ui_frm_js_ver_select.h"
+
+#include <QLabel>
+
+namespace zuke {
+
+frmJsVerSelect::frmJsVerSelect(frmMain* main, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmJsVerSelect>()), main_(main)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    ui->cboVer->setCurrentIndex(0);
+    panel_ = new QLabel(ui->StatusBar1);
+    panel_->setObjectName(QStringLiteral("StatusPanel1"));
+    ui->StatusBar1->addWidget(panel_, 1);
+    connect(ui->cmdFind, &QPushButton::clicked, this, &frmJsVerSelect::cmdFind_Click);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmJsVerSelect::cmdOK_Click);
+    connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmJsVerSelect::~frmJsVerSelect() = default;
+
+QString frmJsVerSelect::statusText() const
+{
+    return panel_->text();
+}
+
+void frmJsVerSelect::cmdFind_Click()
+{
+    ui->txtPath->setText(GetOpenFilePath(this, FileKind::TabSeparatedText,
+                                         QStringLiteral("从外部制表符分割的文本文件(*.txt)导入数据"), programFolder()));
+    if (!ui->txtPath->text().trimmed().isEmpty()) {
+        ui->cmdOK->setEnabled(true);
+        panel_->clear();
+    } else {
+        ui->cmdOK->setEnabled(false);
+    }
+}
+
+void frmJsVerSelect::cmdOK_Click()
+{
+    ui->cmdNo->setEnabled(false);
+    const QString outcome = ImportFromFile(this, main_, ui->txtPath->text());
+    if (!outcome.isEmpty())
+        panel_->setText(outcome);
+    ui->txtPath->clear();
+    ui->cmdOK->setEnabled(false);
+    ui->cmdNo->setEnabled(true);
+}
+
+} // namespace zuke

@@ -1,0 +1,311 @@
+#include "exchange/import_file.h"
+
+#include "app/helpers.h"
+#include "db/database.h"
+#include "exchange/exchange_format.h"
+#include "exchange/fee_import.h"
+#include "rooms/tenancy_store.h"
+
+#include <QDate>
+#include <QFile>
+
+#include <charconv>
+#include <cmath>
+
+namespace zuke {
+
+QString importTitle()
+{
+    return QStringLiteral("金橘子房屋出租管理v1.0");
+}
+
+QString importQuestionText()
+{
+    return QStringLiteral("导入数据会删除和覆盖目前系统里的所有数据，您确认导入吗？");
+}
+
+QString importRefusalTitle()
+{
+    return QStringLiteral("数据导入");
+}
+
+QString importRefusalText()
+{
+    return QStringLiteral("目前系统里设置有短信帐号,建议您在系统设置窗口\n里先注销掉此短信帐号后,再行导入!");
+}
+
+QString importSucceededText()
+{
+    return QStringLiteral("数据导入成功!");
+}
+
+bool DelAllFangJian(Database& db)
+{
+    Statement st = db.prepare(QStringLiteral("DELETE FROM fangjian"));
+    return st.exec();
+}
+
+qint64 ImportRoomToMdb(Database& db, const QString& strNo, const QString& strArea, const QString& strAbout)
+{
+    Statement st = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)"));
+    st.bind(1, strNo);
+    st.bind(2, strArea);
+    st.bind(3, strAbout);
+    return st.exec() ? db.lastInsertId() : -1;
+}
+
+void IdentityMap::append(qint64 fileId, qint64 newId)
+{
+    if (!map_.contains(fileId))
+        map_.insert(fileId, newId);
+}
+
+qint64 IdentityMap::NewIDBaseFile(qint64 fileId) const
+{
+    return map_.value(fileId, -1);
+}
+
+namespace {
+
+// Reading a text as a number: its leading decimal number, 0 when there is none. Plain numbers, which is
+// what every exported file holds, are read directly; anything else the lenient way.
+double fileNumber(QStringView text)
+{
+    char buffer[40];
+    const qsizetype n = text.size();
+    if (n > 0 && n < qsizetype(sizeof buffer)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < n && plain; ++i) {
+            const char16_t c = text[i].unicode();
+            plain = (c >= '0' && c <= '9') || c == '.' || (c == '-' && i == 0);
+            buffer[i] = char(c);
+        }
+        double value = 0;
+        if (plain) {
+            const auto r = std::from_chars(buffer, buffer + n, value);
+            if (r.ec == std::errc() && r.ptr == buffer + n)
+                return value;
+        }
+    }
+    return leadingNumber(text.toString());
+}
+
+qint64 fileWhole(QStringView text)
+{
+    return roundHalfAway(fileNumber(text));
+}
+
+float fileSingle(QStringView text)
+{
+    return float(fileNumber(text));
+}
+
+class Importer
+{
+public:
+    explicit Importer(Database& db) : db_(db), addFee_(db) {}
+    ImportOutcome run(const QString& path);
+
+private:
+    ImportOutcome stop(int line, const QString& text);
+    static QString lineText(int line, const char* after);
+    bool importSettings(const QList<QStringView>& f);
+    bool importTenancy(const QList<QStringView>& f, bool& datesOk);
+    bool importFee(const QList<QStringView>& f, bool& datesOk);
+
+    Database& db_;
+    FeeInserter addFee_;
+    IdentityMap rooms_;
+    IdentityMap tenancies_;
+    ImportOutcome outcome_;
+};
+
+QString Importer::lineText(int line, const char* after)
+{
+    return QStringLiteral("导入数据行[") + QString::number(line) + QString::fromUtf8(after);
+}
+
+ImportOutcome Importer::stop(int line, const QString& text)
+{
+    db_.rollback();
+    ImportOutcome failed;
+    failed.text = text;
+    failed.line = line;
+    return failed;
+}
+
+bool Importer::importSettings(const QList<QStringView>& f)
+{
+    QStringList values;
+    values.reserve(f.size());
+    for (QStringView v : f)
+        values << v.toString();
+    if (!SavePeiZhiTexts(db_, values))
+        return false;
+    outcome_.settings = peiZhiFromTexts(values);
+    outcome_.settingsRead = true;
+    return true;
+}
+
+// A date of the file that does not name a day makes the insert fail, as an unreadable date literal would.
+// Tenancy dates are calendar days: a time of day after one is not kept.
+bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
+{
+    ChuZuRow v;
+    auto date = [&](int field, QDate& out) {
+        QString stored;
+        datesOk = storedDateFromExchange(f[field - 1], &stored) && datesOk;
+        out = stored.isEmpty() ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
+    };
+    auto text = [&](int field) { return f[field - 1].toString(); };
+    v.fjID1 = rooms_.NewIDBaseFile(fileWhole(f[1]));
+    v.czFlag = text(3);
+    v.czName = text(4);
+    v.czSex = text(5);
+    v.czTel = text(6);
+    v.czGdTel = text(7);
+    v.czSfz = text(8);
+    v.czMail = text(9);
+    v.czQQ = text(10);
+    v.czCompany = text(11);
+    date(12, v.czStart);
+    date(13, v.czEnd);
+    v.czYajin = qint32(fileWhole(f[13]));
+    v.czZujin = qint32(fileWhole(f[14]));
+    v.czZjUnit = text(16);
+    date(17, v.czZjTo);
+    v.czShui = fileSingle(f[17]);
+    v.czShuiUnit = text(19);
+    date(20, v.czShuiTo);
+    v.czDianFeng = fileSingle(f[20]);
+    v.czDianUnit = text(22);
+    date(23, v.czDianTo);
+    v.czMei = fileSingle(f[23]);
+    v.czMeiUnit = text(25);
+    date(26, v.czMeiTo);
+    v.czOther = fileSingle(f[26]);
+    v.czOtherUnit = text(28);
+    date(29, v.czOtherTo);
+    v.czBeizhu = text(30);
+    date(31, v.czDxZujin);
+    date(32, v.czDxShui);
+    date(33, v.czDxDian);
+    date(34, v.czDxMei);
+    date(35, v.czDxOther);
+    if (!datesOk)
+        return false;
+    const qint64 id = AddChuZuToMdb(db_, v);
+    if (id < 0)
+        return false;
+    tenancies_.append(fileWhole(f[0]), id);
+    return true;
+}
+
+bool Importer::importFee(const QList<QStringView>& f, bool& datesOk)
+{
+    FeeValues fee;
+    fee.czID1 = tenancies_.NewIDBaseFile(fileWhole(f[0]));
+    datesOk = storedDateFromExchange(f[1], &fee.feeDate);
+    fee.feeType = f[2].toString();
+    fee.feeMoney = fileSingle(f[3]);
+    datesOk = storedDateFromExchange(f[4], &fee.feeStart) && datesOk;
+    datesOk = storedDateFromExchange(f[5], &fee.feeEnd) && datesOk;
+    fee.feeUnits = fileSingle(f[6]);
+    fee.feeQcz1 = fileSingle(f[7]);
+    fee.feeQmz1 = fileSingle(f[8]);
+    fee.feeFapiao = f[9].toString();
+    return datesOk && addFee_.add(fee) >= 0;
+}
+
+ImportOutcome Importer::run(const QString& path)
+{
+    const auto dataError = [](int line) {
+        return QStringLiteral("导入数据时遇到数据行[") + QString::number(line) + QStringLiteral("]数据错误,导入失败!");
+    };
+    if (!db_.begin()) {
+        ImportOutcome failed;
+        failed.text = QStringLiteral("导入数据时,删除旧数据失败!");
+        return failed;
+    }
+    if (!DelAllFangJian(db_))
+        return stop(0, QStringLiteral("导入数据时,删除旧数据失败!"));
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return stop(0, dataError(0));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return stop(0, dataError(0));
+    file.close();
+    const QString text = decodeExchangeBytes(bytes);
+
+    int section = SectionNone;
+    int headersSeen = 0;
+    int lineNo = 0;
+    for (QStringView line : exchangeLines(text)) {
+        ++lineNo;
+        const QList<QStringView> f = splitTabsView(line);
+        const int kind = ClassifyLine(f);
+        if (kind < 0)
+            return stop(lineNo, QStringLiteral("导入数据时遇到数据行[") + QString::number(lineNo) +
+                                    QStringLiteral("]格式错误,导入失败!"));
+        if (kind > 0) {
+            section = kind;
+            headersSeen |= 1 << kind;
+            continue;
+        }
+        // A line whose number of fields is not its section's is not that section's record.
+        bool datesOk = true;
+        switch (section) {
+        case SectionNone:
+            break;
+        case SectionPeiZhi:
+            if (f.size() != kPeiZhiFields)
+                return stop(lineNo, dataError(lineNo));
+            if (!importSettings(f))
+                return stop(lineNo, lineText(lineNo, "]时,系统配置信息保存失败!"));
+            break;
+        case SectionFangJian: {
+            if (f.size() != kRoomFields)
+                return stop(lineNo, dataError(lineNo));
+            const qint64 id = ImportRoomToMdb(db_, f[1].toString(), f[2].toString(), f[3].toString());
+            if (id < 0)
+                return stop(lineNo, lineText(lineNo, "]时,房间信息保存失败!"));
+            rooms_.append(fileWhole(f[0]), id);
+            break;
+        }
+        case SectionChuZu:
+            if (f.size() != kTenancyFields)
+                return stop(lineNo, dataError(lineNo));
+            if (!importTenancy(f, datesOk))
+                return stop(lineNo, lineText(lineNo, "]时,租赁信息保存失败!"));
+            break;
+        case SectionFee:
+            if (f.size() != kFeeFields)
+                return stop(lineNo, dataError(lineNo));
+            if (!importFee(f, datesOk))
+                return stop(lineNo, lineText(lineNo, "]时,缴费信息保存失败!"));
+            break;
+        }
+    }
+    // Every file the export writes has all four sections: one that ends early was cut short.
+    const int allSections = (1 << SectionPeiZhi) | (1 << SectionFangJian) | (1 << SectionChuZu) | (1 << SectionFee);
+    if ((headersSeen & allSections) != allSections)
+        return stop(lineNo + 1, dataError(lineNo + 1));
+    if (!db_.commit())
+        return stop(lineNo, dataError(lineNo));
+    outcome_.ok = true;
+    outcome_.text = importSucceededText();
+    outcome_.line = lineNo;
+    return outcome_;
+}
+
+} // namespace
+
+ImportOutcome ImportFromFile(Database& db, const QString& path)
+{
+    Importer importer(db);
+    return importer.run(path);
+}
+
+} // namespace zuke

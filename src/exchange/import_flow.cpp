@@ -1,0 +1,31 @@
+#include "exchange/import_flow.h"
+
+#include "app/main_window.h"
+#include "app/peizhi.h"
+#include "app/prompt.h"
+#include "app/startup.h"
+#include "exchange/import_file.h"
+
+namespace zuke {
+
+QString ImportFromFile(QWidget* owner, frmMain* main, const QString& path)
+{
+    if (Prompt::ask(owner, importTitle(), importQuestionText()) != QMessageBox::Yes)
+        return {};
+    if (PeiZhiRec.deviceRegistered()) {
+        Prompt::inform(owner, importRefusalTitle(), importRefusalText(), QMessageBox::Warning);
+        return {};
+    }
+    const ImportOutcome outcome = ImportFromFile(MdbConn(), path);
+    if (!outcome.ok)
+        return outcome.text;
+    // Only now that the data is committed does the record in memory follow the table. A file without a
+    // settings line left both as they were. Starting the SMS engine for an imported device comes with it.
+    if (outcome.settingsRead)
+        PeiZhiRec = outcome.settings;
+    if (main)
+        main->reloadAfterImport();
+    return outcome.text;
+}
+
+} // namespace zuke

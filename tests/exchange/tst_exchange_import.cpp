@@ -1,0 +1,254 @@
+#include "../support/test_db.h"
+#include "exchange/import_file.h"
+#include "exchange_fixture.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QtTest>
+
+using namespace zuke;
+using namespace zuke::test;
+
+class ExchangeImportTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void malformedFileChangesNothing_data();
+    void malformedFileChangesNothing();
+    void acceptedFiles_data();
+    void acceptedFiles();
+    void windowsOriginal_data();
+    void windowsOriginal();
+};
+
+namespace {
+
+const QString kSettings = QStringLiteral("0\t\t0\t\t\t0\t签名\t100\t08:00\t0\t3\t月\t1\t2.5\t0\t月\t1\t0."
+                                         "8\t0\t月\t0\t0\t月\t0\t月\t0\t-3\t3\t模板\t0\t公司");
+
+QString tenancyLine(const QString& id, const QString& room, const QString& start = QStringLiteral("2014-9-23"))
+{
+    const QString d = QStringLiteral("2014-10-22");
+    return QStringList{id,   room, "1",   "张三",      "先生",     "13800138000", "",         "",        "",
+                       "",   "",   start, "2015-9-22", "500",      "1500",        "月",       d,         "0",
+                       "月", d,    "0",   "月",        d,          "0",           "月",       d,         "0",
+                       "月", d,    "",    "2000-1-1",  "2000-1-1", "2000-1-1",    "2000-1-1", "2000-1-1"}
+        .join(QLatin1Char('\t'));
+}
+
+QString feeLine(const QString& tenancy, const QString& date = QStringLiteral("2014-9-23"))
+{
+    return QStringList{tenancy, date, "房租", "1500", "2014-9-23", "2014-10-22", "1", "0", "0", "FP1"}.join(
+        QLatin1Char('\t'));
+}
+
+// Lines 1..10 of a small valid file.
+QStringList validLines()
+{
+    return {QStringLiteral("[PeiZhi]"),
+            kSettings,
+            QStringLiteral("[fangjian]"),
+            QStringLiteral("1\t101\t25\t朝南"),
+            QStringLiteral("2\t102\t\t"),
+            QStringLiteral("[ChuZu]"),
+            tenancyLine("7", "1"),
+            QStringLiteral("[Fee]"),
+            feeLine("7"),
+            feeLine("7", "2014-10-23")};
+}
+
+QString fileOf(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString formatError(int line)
+{
+    return QStringLiteral("导入数据时遇到数据行[%1]格式错误,导入失败!").arg(line);
+}
+
+QString dataError(int line)
+{
+    return QStringLiteral("导入数据时遇到数据行[%1]数据错误,导入失败!").arg(line);
+}
+
+QString saveError(int line, const QString& what)
+{
+    return QStringLiteral("导入数据行[%1]时,%2保存失败!").arg(line).arg(what);
+}
+
+QString single(Database& db, const QString& sql)
+{
+    Statement st = db.prepare(sql);
+    return st.next() ? (st.isNull(0) ? QStringLiteral("<null>") : st.text(0)) : QStringLiteral("<none>");
+}
+
+} // namespace
+
+void ExchangeImportTest::malformedFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("line");
+
+    QVERIFY(fileOf(validLines()).size() > 0);
+    auto with = [](int line, const QString& text) {
+        QStringList l = validLines();
+        l[line - 1] = text;
+        return fileOf(l);
+    };
+    auto inserted = [](int before, const QString& text) {
+        QStringList l = validLines();
+        l.insert(before - 1, text);
+        return fileOf(l);
+    };
+    QTest::newRow("empty line") << inserted(6, QString()) << formatError(6) << 6;
+    QTest::newRow("blank line at the end") << fileOf(validLines()) + QStringLiteral("\r\n") << formatError(11) << 11;
+    QTest::newRow("header with trailing blank") << with(8, QStringLiteral("[Fee] ")) << formatError(8) << 8;
+    QTest::newRow("five-field room line") << with(5, QStringLiteral("2\t102\t\t\t")) << formatError(5) << 5;
+    QTest::newRow("unknown room identity") << with(7, tenancyLine("7", "9")) << saveError(7, "租赁信息") << 7;
+    QTest::newRow("unknown tenancy identity") << with(10, feeLine("8")) << saveError(10, "缴费信息") << 10;
+    QTest::newRow("bad tenancy date") << with(7, tenancyLine("7", "1", "2014-2-30")) << saveError(7, "租赁信息") << 7;
+    QTest::newRow("bad fee date") << with(9, feeLine("7", "2014/9/x")) << saveError(9, "缴费信息") << 9;
+    QTest::newRow("truncated inside a line")
+        << fileOf(validLines()).left(fileOf(validLines()).size() - 20) << formatError(10) << 10;
+    QTest::newRow("truncated inside a date")
+        << fileOf(validLines().mid(0, 9)) + QStringList{"7", "2014-1"}.join(QLatin1Char('\t')) +
+               "\t房租\t1\t\t\t1\t0\t0\t"
+        << saveError(10, "缴费信息") << 10;
+    QTest::newRow("truncated before the fee section") << fileOf(validLines().mid(0, 7)) << dataError(8) << 8;
+    QTest::newRow("empty file") << QString() << dataError(1) << 1;
+    QTest::newRow("tenancy line among rooms") << with(4, tenancyLine("7", "1")) << dataError(4) << 4;
+    QTest::newRow("room line among fees") << with(10, QStringLiteral("3\t103\t\t")) << dataError(10) << 10;
+}
+
+void ExchangeImportTest::malformedFileChangesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, status);
+    QFETCH(int, line);
+    TestDb t;
+    fillExchangeData(t.db());
+    const QStringList before = tableDump(t.db());
+    const QString path = t.folder() + QStringLiteral("/bad.txt");
+    QStringEncoder gb("GB18030");
+    writeBytes(path, gb.encode(file));
+
+    const ImportOutcome out = ImportFromFile(t.db(), path);
+    QVERIFY(!out.ok);
+    QCOMPARE(out.text, status);
+    QCOMPARE(out.line, line);
+    QVERIFY(!t.db().inTransaction());
+    QCOMPARE(tableDump(t.db()), before);
+}
+
+void ExchangeImportTest::acceptedFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    QStringList early = validLines();
+    early.prepend(QStringLiteral("1\t999\t\t"));
+    QTest::newRow("data line before the first header is skipped")
+        << fileOf(early) << "SELECT group_concat(fjNo) FROM fangjian"
+        << "101,102";
+    QTest::newRow("room line with empty description")
+        << fileOf(validLines()) << "SELECT fjArea || '|' || fjAbout FROM fangjian WHERE fjNo = '102'"
+        << "|";
+    QStringList twice = validLines();
+    twice[4] = QStringLiteral("2\t101\t\t");
+    QTest::newRow("two rooms with one number") << fileOf(twice) << "SELECT count(*) FROM fangjian WHERE fjNo = '101'"
+                                               << "2";
+    QStringList noSettings = validLines();
+    noSettings.removeAt(1);
+    QTest::newRow("no settings line keeps the settings")
+        << fileOf(noSettings) << "SELECT DxTail || intDxPassDays FROM PeiZhi"
+        << "0";
+    QTest::newRow("settings line stored") << fileOf(validLines()) << "SELECT DxTail || intDxPassDays FROM PeiZhi"
+                                          << "签名-3";
+    QTest::newRow("fee joins its tenancy")
+        << fileOf(validLines()) << "SELECT count(*) FROM Fee JOIN ChuZu ON czID = czID1 WHERE czName = '张三'"
+        << "2";
+    QTest::newRow("export of an empty database")
+        << fileOf({"[PeiZhi]", kSettings, "[fangjian]", "[ChuZu]", "[Fee]"})
+        << "SELECT (SELECT count(*) FROM fangjian) || (SELECT count(*) FROM Fee) || DxTail FROM PeiZhi"
+        << "00签名";
+    QTest::newRow("lone cr line ends") << fileOf(validLines()).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
+                                       << "SELECT count(*) FROM Fee"
+                                       << "2";
+}
+
+void ExchangeImportTest::acceptedFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
+    TestDb t;
+    fillExchangeData(t.db());
+    QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET DxTail = '', intDxPassDays = 0")));
+    const QString path = t.folder() + QStringLiteral("/ok.txt");
+    QStringEncoder gb("GB18030");
+    writeBytes(path, gb.encode(file));
+    const ImportOutcome out = ImportFromFile(t.db(), path);
+    QVERIFY2(out.ok, qPrintable(out.text));
+    QCOMPARE(single(t.db(), query), expected);
+}
+
+void ExchangeImportTest::windowsOriginal_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray gbk = readBytes(QStringLiteral(ZUKE_TEST_DATA "/windows_original.txt"));
+    QVERIFY(gbk.contains("\r\n"));
+    QStringDecoder fromGbk("GBK");
+    const QByteArray utf8 = QString(fromGbk.decode(gbk)).toUtf8();
+    QVERIFY(utf8 != gbk);
+    QTest::newRow("gbk, crlf") << gbk;
+    QTest::newRow("gbk, lone cr") << QByteArray(gbk).replace("\r\n", "\r");
+    QTest::newRow("utf-8") << utf8;
+    QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF" + utf8);
+    QTest::newRow("utf-8, lf") << QByteArray(utf8).replace("\r\n", "\n");
+}
+
+void ExchangeImportTest::windowsOriginal()
+{
+    QFETCH(QByteArray, bytes);
+    TestDb t;
+    const QString path = t.folder() + QStringLiteral("/windows.txt");
+    writeBytes(path, bytes);
+    const ImportOutcome out = ImportFromFile(t.db(), path);
+    QVERIFY2(out.ok, qPrintable(out.text));
+    Database& db = t.db();
+    QCOMPARE(t.count(QStringLiteral("fangjian")), qint64(3));
+    QCOMPARE(t.count(QStringLiteral("ChuZu")), qint64(2));
+    QCOMPARE(t.count(QStringLiteral("Fee")), qint64(4));
+    QCOMPARE(single(db, "SELECT group_concat(fjAbout, '|') FROM fangjian"), QStringLiteral("朝南带阳台||顶楼"));
+    QCOMPARE(single(db, "SELECT fjNo || '|' || czFlag || '|' || czStart || '|' || czEnd || '|' || czYajin || '|' || "
+                        "czDianFeng || '|' || czBeizhu || '|' || czCompany || '|' || czOtherUnit || '|' || czDxZujin "
+                        "FROM ChuZu JOIN fangjian ON fjID = fjID1 WHERE czName = '张三'"),
+             QStringLiteral("101|1|2014-09-23|2015-09-22|-200|3500.5|备注：押金已退一半|深圳某某公司|季|2014-10-20"));
+    QCOMPARE(single(db, "SELECT fjNo || '|' || czFlag || '|' || czShui FROM ChuZu JOIN fangjian ON fjID = fjID1 "
+                        "WHERE czName = '李四'"),
+             QStringLiteral("101|0|120.5"));
+    QCOMPARE(single(db, "SELECT feeDate || '|' || feeQcz1 || '|' || feeQmz1 FROM Fee WHERE feeType = '水费'"),
+             QStringLiteral("2014-10-01 09:30:15|120.5|130.0"));
+    QCOMPARE(single(db, "SELECT czName FROM Fee JOIN ChuZu ON czID = czID1 WHERE feeType = '电费'"),
+             QStringLiteral("李四"));
+    Statement money = db.prepare(QStringLiteral("SELECT feeMoney, feeQcz1 FROM Fee WHERE feeType = '电费'"));
+    QVERIFY(money.next());
+    QCOMPARE(money.single(0), 0.1f);
+    QCOMPARE(money.single(1), 3399.9f);
+
+    QVERIFY(out.settingsRead);
+    QCOMPARE(out.settings.DxTail.trimmed(), QStringLiteral("金橘子公寓"));
+    QCOMPARE(out.settings.intDxPassDays, qint16(-3));
+    QCOMPARE(out.settings.DianFengRate, 0.8f);
+    QCOMPARE(out.settings.strOtherUnit.trimmed(), QStringLiteral("季"));
+    QCOMPARE(out.settings.strCompany.trimmed(), QStringLiteral("王记房屋出租"));
+    PeiZhi stored;
+    QVERIFY(LoadPeiZhi(db, stored));
+    QCOMPARE(stored.strDxContent, out.settings.strDxContent);
+    QCOMPARE(stored.DianFengRate, 0.8f);
+}
+
+QTEST_GUILESS_MAIN(ExchangeImportTest)
+#include "tst_exchange_import.moc"

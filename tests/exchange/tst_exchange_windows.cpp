@@ -1,0 +1,239 @@
+#include "../support/test_db.h"
+#include "app/main_window.h"
+#include "app/peizhi.h"
+#include "app/prompt.h"
+#include "app/startup.h"
+#include "exchange/export_file.h"
+#include "exchange/frm_js_file_out.h"
+#include "exchange/frm_js_ver_select.h"
+#include "exchange_fixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace zuke;
+using namespace zuke::test;
+
+class ExchangeWindowsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void exportDialog();
+    void exportDialogCancelAndFailure();
+    void importDialogChoosing();
+    void importReplacesDataAndSettings();
+    void importDeclinedOrRefused_data();
+    void importDeclinedOrRefused();
+    void failedImportKeepsSettings();
+    void importRefreshesMainWindow();
+
+private:
+    QString exportedFile();
+    std::unique_ptr<TestDb> t_;
+};
+
+namespace {
+
+template <typename T> T* child(QWidget* w, const char* name)
+{
+    auto* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no %s", name);
+    return c;
+}
+
+} // namespace
+
+void ExchangeWindowsTest::init()
+{
+    Prompt::setTesting(true);
+    Prompt::clearShown();
+    t_ = std::make_unique<TestDb>();
+    QVERIFY(MdbConn().open(t_->path(), TestDb::key()));
+    QVERIFY(LoadPeiZhi(MdbConn(), PeiZhiRec));
+    strMdbFile = t_->path();
+}
+
+void ExchangeWindowsTest::cleanup()
+{
+    MdbConn().close();
+    t_.reset();
+}
+
+// An exchange file with three rooms and settings that differ from the defaults.
+QString ExchangeWindowsTest::exportedFile()
+{
+    TestDb source;
+    fillExchangeData(source.db());
+    const QString path = t_->folder() + QStringLiteral("/source.txt");
+    if (!ExportToFile(source.db(), exchangeSettings(source.db()), false, path, {}))
+        qFatal("cannot export");
+    return path;
+}
+
+void ExchangeWindowsTest::exportDialog()
+{
+    t_->addRoom(QStringLiteral("101"));
+    frmJsFileOut dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("数据导出到外部制表符分割的文本文件"));
+    auto* ok = child<QPushButton>(&dialog, "cmdOK");
+    auto* path = child<QLineEdit>(&dialog, "txtOutPath");
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdFind")->isDefault());
+
+    const QString target = t_->folder() + QStringLiteral("/导出");
+    FileDialogs::setNextFileName(target); // typed without an extension
+    dialog.cmdFind_Click();
+    QCOMPARE(path->text(), target + QStringLiteral(".txt"));
+    QVERIFY(ok->isEnabled());
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导出完毕"));
+    QVERIFY(path->text().isEmpty());
+    QVERIFY(!ok->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdNo")->isEnabled());
+    QVERIFY(readBytes(target + QStringLiteral(".txt")).contains("[fangjian]\r\n1\t101\t\t\r\n"));
+}
+
+void ExchangeWindowsTest::exportDialogCancelAndFailure()
+{
+    frmJsFileOut dialog;
+    auto* ok = child<QPushButton>(&dialog, "cmdOK");
+    FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/no such folder/x.txt"));
+    dialog.cmdFind_Click();
+    dialog.cmdOK_Click();
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导出出错!"));
+
+    FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/x.txt"));
+    dialog.cmdFind_Click();
+    QVERIFY(dialog.statusText().isEmpty());  // a new choice clears the outcome
+    FileDialogs::setNextFileName(QString()); // cancelled
+    dialog.cmdFind_Click();
+    QVERIFY(child<QLineEdit>(&dialog, "txtOutPath")->text().isEmpty());
+    QVERIFY(!ok->isEnabled());
+
+    FileDialogs::setNextFileName(t_->folder() + QLatin1Char('/') + QString(260, QLatin1Char('a')) + ".txt");
+    dialog.cmdFind_Click();
+    QVERIFY(!ok->isEnabled()); // longer than any path the dialog accepts
+
+    // A name typed without ".txt" that becomes an existing file is replaced only when the user agrees.
+    writeBytes(t_->folder() + QStringLiteral("/old.txt"), "keep");
+    FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/old"));
+    Prompt::setNextAnswer(QMessageBox::No);
+    dialog.cmdFind_Click();
+    QVERIFY(!ok->isEnabled());
+    FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/old"));
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdFind_Click();
+    QVERIFY(ok->isEnabled());
+}
+
+void ExchangeWindowsTest::importDialogChoosing()
+{
+    frmJsVerSelect dialog(nullptr);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("从外部文件导入数据"));
+    auto* version = child<QComboBox>(&dialog, "cboVer");
+    QCOMPARE(version->count(), 1);
+    QCOMPARE(version->currentText(), QStringLiteral("金橘子房屋出租管理v1.0"));
+    auto* ok = child<QPushButton>(&dialog, "cmdOK");
+    QVERIFY(!ok->isEnabled());
+    FileDialogs::setNextFileName(exportedFile());
+    dialog.cmdFind_Click();
+    QVERIFY(ok->isEnabled());
+    FileDialogs::setNextFileName(QString()); // cancelled after a file had been chosen
+    dialog.cmdFind_Click();
+    QVERIFY(!ok->isEnabled());
+}
+
+void ExchangeWindowsTest::importReplacesDataAndSettings()
+{
+    t_->addRoom(QStringLiteral("old"));
+    frmJsVerSelect dialog(nullptr);
+    FileDialogs::setNextFileName(exportedFile());
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdOK_Click();
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QCOMPARE(Prompt::shown(), QStringList{QStringLiteral("导入数据会删除和覆盖目前系统里的所有数据，您确认导入吗？")});
+    QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(3));
+    QCOMPARE(t_->count(QStringLiteral("Fee")), qint64(8));
+    QCOMPARE(PeiZhiRec.DxTail.trimmed(), QStringLiteral("金橘子"));
+    QCOMPARE(PeiZhiRec.intDxPassDays, qint16(-3));
+    QVERIFY(child<QLineEdit>(&dialog, "txtPath")->text().isEmpty());
+    QVERIFY(!child<QPushButton>(&dialog, "cmdOK")->isEnabled());
+    QVERIFY(child<QPushButton>(&dialog, "cmdNo")->isEnabled());
+}
+
+void ExchangeWindowsTest::importDeclinedOrRefused_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("answered no") << false << int(QMessageBox::No) << 1;
+    QTest::newRow("device registered") << true << int(QMessageBox::Yes) << 2;
+}
+
+void ExchangeWindowsTest::importDeclinedOrRefused()
+{
+    QFETCH(bool, registered);
+    QFETCH(int, answer);
+    QFETCH(int, messages);
+    t_->addRoom(QStringLiteral("old"));
+    if (registered)
+        QVERIFY(SaveDxUser(MdbConn(), PeiZhiRec, "1", "Nokia", "COM3", "0"));
+    const QStringList before = tableDump(t_->db());
+    frmJsVerSelect dialog(nullptr);
+    FileDialogs::setNextFileName(exportedFile());
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::StandardButton(answer));
+    dialog.cmdOK_Click();
+    QVERIFY(dialog.statusText().isEmpty());
+    QCOMPARE(Prompt::shown().size(), messages);
+    if (registered)
+        QCOMPARE(Prompt::shown().last(),
+                 QStringLiteral("目前系统里设置有短信帐号,建议您在系统设置窗口\n里先注销掉此短信帐号后,再行导入!"));
+    QCOMPARE(tableDump(t_->db()), before);
+}
+
+void ExchangeWindowsTest::failedImportKeepsSettings()
+{
+    const QString path = exportedFile();
+    QByteArray bytes = readBytes(path);
+    bytes.replace("[Fee]\r\n", "[Fee] \r\n");
+    writeBytes(path, bytes);
+    const PeiZhi before = PeiZhiRec;
+    frmJsVerSelect dialog(nullptr);
+    FileDialogs::setNextFileName(path);
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdOK_Click();
+    QCOMPARE(dialog.statusText(), QStringLiteral("导入数据时遇到数据行[11]格式错误,导入失败!"));
+    QCOMPARE(PeiZhiRec.DxTail, before.DxTail);
+    PeiZhi stored;
+    QVERIFY(LoadPeiZhi(t_->db(), stored));
+    QCOMPARE(stored.DxTail, before.DxTail);
+    QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(0));
+}
+
+void ExchangeWindowsTest::importRefreshesMainWindow()
+{
+    frmMain main(MdbConn());
+    QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 0);
+    frmJsVerSelect dialog(&main, &main);
+    FileDialogs::setNextFileName(exportedFile());
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdOK_Click();
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 3);
+    QCOMPARE(child<QLabel>(&main, "lblFjNum1")->text().trimmed(), QStringLiteral("3"));
+}
+
+QTEST_MAIN(ExchangeWindowsTest)
+#include "tst_exchange_windows.moc"
