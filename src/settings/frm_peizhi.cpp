@@ -5,6 +5,7 @@
 #include "app/single_line.h"
 #include "app/startup.h"
 #include "exchange/auto_backup.h"
+#include "exchange/file_dlg.h"
 #include "fees/cycles.h"
 
 #include "ui_frm_peizhi.h"
@@ -19,18 +20,6 @@
 namespace zuke {
 
 namespace {
-
-const QString kTxtFilter = QStringLiteral("文本文件(制表符分割)(*.txt)");
-
-// The save-file dialog for exchange files: the program's folder to start in, ".txt" added to a bare name.
-QString chooseBackupFile(QWidget* owner)
-{
-    QString path = FileDialogs::getSaveFileName(owner, QStringLiteral("指定数据自动备份文件"),
-                                                QCoreApplication::applicationDirPath(), kTxtFilter);
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    return QDir::toNativeSeparators(path);
-}
 
 void setAllEnabled(std::initializer_list<QWidget*> widgets, bool on)
 {
@@ -303,7 +292,7 @@ void frmPeiZhi::lblName1_Click(int index)
 
 void frmPeiZhi::cmdAutoBkup_Click()
 {
-    const QString path = chooseBackupFile(this);
+    const QString path = QDir::toNativeSeparators(GetSaveFilePath(this, QStringLiteral("指定数据自动备份文件")));
     if (path.isEmpty())
         return;
     // The record keeps at most 100 characters; a cut path would send the backup somewhere else.
