@@ -48,4 +48,12 @@ void keepSingleLine(QLineEdit* box)
     box->setValidator(new SingleLineValidator(box));
 }
 
+void keepSingleLineIn(QWidget* root)
+{
+    for (QLineEdit* box : root->findChildren<QLineEdit*>()) {
+        if (!box->validator())
+            keepSingleLine(box);
+    }
+}
+
 } // namespace zuke

@@ -26,4 +26,8 @@ public:
 // call singleLineText() in it instead.
 void keepSingleLine(QLineEdit* box);
 
+// The same for every text box inside a window or panel (editable combo boxes included) that has no
+// validator of its own.
+void keepSingleLineIn(QWidget* root);
+
 } // namespace zuke

@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/helpers.h"
 #include "app/peizhi.h"
+#include "app/single_line.h"
 #include "calendar/date_field.h"
 #include "fees/fee_store.h"
 
@@ -72,6 +73,7 @@ frmFeeEdit::frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomI
       tenancyId_(tenancyId), mode_(intFeeEditMode), selectedRow_(selectedRow), feeId_(feeId)
 {
     ui->setupUi(this);
+    keepSingleLineIn(this); // a tab or line break would split a field of the exchange file
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusPanel1"));
     ui->StatusBar1->addWidget(status_, 1);
