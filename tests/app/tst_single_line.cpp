@@ -15,6 +15,7 @@ private Q_SLOTS:
     void text();
     void box_data();
     void box();
+    void everyBoxOfAWindow();
 };
 
 void SingleLineTest::text_data()
@@ -78,6 +79,22 @@ void SingleLineTest::box()
     // Set from code too, as when a stored text is shown.
     box.setText(QStringLiteral("x\ty"));
     QCOMPARE(box.text(), QStringLiteral("x y"));
+}
+
+void SingleLineTest::everyBoxOfAWindow()
+{
+    QWidget window;
+    auto* plain = new QLineEdit(&window);
+    auto* numeric = new QLineEdit(&window);
+    auto* ownValidator = new QIntValidator(numeric);
+    numeric->setValidator(ownValidator);
+    auto* inner = new QLineEdit(new QWidget(&window));
+    keepSingleLineIn(&window);
+    plain->insert(QStringLiteral("a\tb")); // pasted
+    QCOMPARE(plain->text(), QStringLiteral("a b"));
+    inner->insert(QStringLiteral("x\r\ny"));
+    QCOMPARE(inner->text(), QStringLiteral("x y"));
+    QCOMPARE(numeric->validator(), ownValidator); // a box's own validator is kept
 }
 
 QTEST_MAIN(SingleLineTest)
