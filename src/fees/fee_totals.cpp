@@ -1,23 +1,21 @@
 #include "fees/fee_totals.h"
 
+#include "app/helpers.h"
 #include "db/database.h"
+#include "fees/fee_records.h"
 
 namespace zuke {
 
 int feeKindIndex(const QString& feeType)
 {
-    static const QString kinds[] = {QStringLiteral("房租"), QStringLiteral("水费"), QStringLiteral("电费"),
-                                    QStringLiteral("煤费"), QStringLiteral("其它"), QStringLiteral("押金")};
-    for (int i = 0; i < 6; ++i) {
-        if (feeType == kinds[i])
-            return i;
-    }
-    return -1;
+    return int(feeKindCodes().indexOf(feeType));
 }
 
 QString feeTotalsSql()
 {
-    return QStringLiteral("SELECT feeType, sum(feeMoney) AS feeMoney1 FROM Fee WHERE feeDate BETWEEN ? AND ? "
+    // Payments imported from the Windows program may carry a time of day ("2014-09-30 18:30:00"); comparing
+    // with the day after the end counts them on their day.
+    return QStringLiteral("SELECT feeType, sum(feeMoney) AS feeMoney1 FROM Fee WHERE feeDate >= ? AND feeDate < ? "
                           "GROUP BY feeType");
 }
 
@@ -26,7 +24,7 @@ bool sumFeesByKind(Database& db, const QString& startDate, const QString& endDat
     out = FeeKindTotals{};
     Statement st = db.prepare(feeTotalsSql());
     st.bind(1, startDate);
-    st.bind(2, endDate);
+    st.bind(2, strDateText(dateFromText(endDate).addDays(1)));
     while (st.next()) {
         const int kind = feeKindIndex(st.text(0));
         if (kind >= 0)

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void sums_data();
     void sums();
     void databaseError();
+    void timeOfDayCountsOnItsDay();
 };
 
 void FeeTotalsTest::sums_data()
@@ -57,6 +58,20 @@ void FeeTotalsTest::databaseError()
     QVERIFY(t.db().execute(QStringLiteral("DROP TABLE Fee")));
     FeeKindTotals totals;
     QVERIFY(!sumFeesByKind(t.db(), QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"), totals));
+}
+
+void FeeTotalsTest::timeOfDayCountsOnItsDay()
+{
+    // Files of the Windows program may give payment dates with a time of day.
+    TestDb t;
+    const qint64 cz = t.addTenancy(t.addRoom(QStringLiteral("101")), true, QStringLiteral("张三"));
+    t.addFee(cz, QStringLiteral("水费"), 12.5f, QStringLiteral("2014-09-30 18:30:00"));
+    t.addFee(cz, QStringLiteral("房租"), 1500, QStringLiteral("2014-10-01 00:00:00"));
+    FeeKindTotals totals;
+    QVERIFY(sumFeesByKind(t.db(), QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"), totals));
+    QCOMPARE(Sums(totals.byKind.begin(), totals.byKind.end()), (Sums{0, 12.5, 0, 0, 0, 0}));
+    QVERIFY(sumFeesByKind(t.db(), QStringLiteral("2014-10-01"), QStringLiteral("2014-10-01"), totals));
+    QCOMPARE(Sums(totals.byKind.begin(), totals.byKind.end()), (Sums{1500, 0, 0, 0, 0, 0}));
 }
 
 QTEST_GUILESS_MAIN(FeeTotalsTest)
