@@ -3,6 +3,7 @@
 #include "app/helpers.h"
 #include "db/database.h"
 #include "db/lookups.h"
+#include "rooms/tenancy_store.h"
 
 namespace zuke {
 
@@ -176,36 +177,53 @@ PostOutcome deleteFee(Database& db, qint64 roomId, qint64 tenancyId, qint64 feeI
     return {true, QStringLiteral("缴费记录修改成功!")};
 }
 
+namespace {
+
+// The stored tenancy, read once by the tenancy store.
+ReadResult readTenancy(Database& db, qint64 tenancyId, ChuZuRow& row)
+{
+    switch (readChuZu(db, tenancyId, row)) {
+    case ReadStatus::Found:
+        return ReadResult::Ok;
+    case ReadStatus::Missing:
+        return ReadResult::NoRow;
+    default:
+        return ReadResult::Failed;
+    }
+}
+
+TenancyPaidToTexts paidToTexts(const ChuZuRow& row)
+{
+    TenancyPaidToTexts out;
+    out.paidTo = {strDateText(row.czZjTo), strDateText(row.czShuiTo), strDateText(row.czDianTo),
+                  strDateText(row.czMeiTo), strDateText(row.czOtherTo)};
+    out.readings = {floatText(row.czShui), floatText(row.czDianFeng), floatText(row.czMei), floatText(row.czOther)};
+    return out;
+}
+
+} // namespace
+
 ReadResult readTenancyPaidTo(Database& db, qint64 tenancyId, TenancyPaidToTexts& out)
 {
-    Statement st = db.prepare(QStringLiteral("SELECT czZjTo, czShuiTo, czDianTo, czMeiTo, czOtherTo, czShui, "
-                                             "czDianFeng, czMei, czOther FROM ChuZu WHERE czID = ?"));
-    st.bind(1, tenancyId);
-    if (!st.next())
-        return st.failed() ? ReadResult::Failed : ReadResult::NoRow;
-    for (int i = 0; i < 5; ++i)
-        out.paidTo[i] = strDateText(dateFromText(st.text(i)));
-    for (int i = 0; i < 4; ++i)
-        out.readings[i] = floatText(st.single(5 + i));
-    return ReadResult::Ok;
+    ChuZuRow row;
+    const ReadResult r = readTenancy(db, tenancyId, row);
+    if (r == ReadResult::Ok)
+        out = paidToTexts(row);
+    return r;
 }
 
 ReadResult readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& out)
 {
-    TenancyPaidToTexts paid;
-    const ReadResult r = readTenancyPaidTo(db, tenancyId, paid);
+    ChuZuRow row;
+    const ReadResult r = readTenancy(db, tenancyId, row);
     if (r != ReadResult::Ok)
         return r;
-    Statement st = db.prepare(QStringLiteral("SELECT czStart, czZjUnit, czShuiUnit, czDianUnit, czMeiUnit, "
-                                             "czOtherUnit, czZujin, czYajin FROM ChuZu WHERE czID = ?"));
-    st.bind(1, tenancyId);
-    if (!st.next())
-        return st.failed() ? ReadResult::Failed : ReadResult::NoRow;
-    out.start = strDateText(dateFromText(st.text(0)));
-    for (int i = 0; i < 5; ++i)
-        out.units[i] = st.text(1 + i).trimmed();
-    out.zujin = QString::number(st.integer(6));
-    out.yajin = QString::number(st.integer(7));
+    const TenancyPaidToTexts paid = paidToTexts(row);
+    out.start = strDateText(row.czStart);
+    out.units = {row.czZjUnit.trimmed(), row.czShuiUnit.trimmed(), row.czDianUnit.trimmed(), row.czMeiUnit.trimmed(),
+                 row.czOtherUnit.trimmed()};
+    out.zujin = QString::number(row.czZujin);
+    out.yajin = QString::number(row.czYajin);
     out.paidTo = paid.paidTo;
     out.readings = {paid.readings[0], paid.readings[1], paid.readings[2]};
     out.other = paid.readings[3];

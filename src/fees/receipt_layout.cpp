@@ -1,16 +1,15 @@
 #include "fees/receipt_layout.h"
 
 #include "app/helpers.h"
+#include "fees/fee_records.h"
 
 namespace zuke {
 
 namespace {
 
-const char* const kindNames[] = {"房租", "水费", "电费", "煤费", "其它"};
-
 QString kindName(int kind)
 {
-    return QString::fromUtf8(kindNames[kind]);
+    return feeKindCodes().at(kind);
 }
 
 // Prints line by line like a printer: each text ends its line, the next one starts one line lower.
