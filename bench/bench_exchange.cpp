@@ -2,8 +2,8 @@
 // the same selects (writing the raw column texts) or the same inserts in one transaction.
 #include "bench_fixture.h"
 
-#include "app/peizhi.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "core/database.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
 

@@ -2,7 +2,7 @@
 // that it needs (prepare, bind, step, read, finalize on the raw handle).
 #include "bench_fixture.h"
 
-#include "db/database.h"
+#include "core/database.h"
 #include "fees/fee_query.h"
 #include "fees/fee_totals.h"
 

@@ -1,8 +1,8 @@
 #include "bench_fixture.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
-#include "db/schema.h"
+#include "core/helpers.h"
+#include "core/database.h"
+#include "core/schema.h"
 
 #include <QDate>
 #include <QDir>

@@ -2,9 +2,9 @@
 // that the compaction is built on.
 #include "bench_fixture.h"
 
-#include "app/peizhi.h"
-#include "app/startup.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "core/startup.h"
+#include "core/database.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // zukectl: the command-line companion of zuke.
-#include "app/config.h"
-#include "app/peizhi.h"
+#include "core/config.h"
+#include "core/peizhi.h"
 #include "calendar/lunar.h"
-#include "db/database.h"
-#include "db/schema.h"
+#include "core/database.h"
+#include "core/schema.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
 

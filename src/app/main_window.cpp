@@ -1,9 +1,9 @@
 #include "app/main_window.h"
 
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "app/startup.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/startup.h"
+#include "core/database.h"
 #include "fees/fee_commands.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/tenancy_panel.h"

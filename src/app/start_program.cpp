@@ -1,12 +1,12 @@
 #include "app/start_program.h"
 
-#include "app/config.h"
+#include "core/config.h"
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/startup.h"
 #include "calendar/lunar.h"
-#include "db/database.h"
+#include "core/database.h"
 
 namespace zuke {
 

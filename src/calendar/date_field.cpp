@@ -1,6 +1,6 @@
 #include "calendar/date_field.h"
 
-#include "app/helpers.h"
+#include "core/helpers.h"
 #include "calendar/frm_in_date.h"
 
 #include <QLineEdit>

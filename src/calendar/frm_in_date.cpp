@@ -1,7 +1,7 @@
 #include "calendar/frm_in_date.h"
 
-#include "app/clock.h"
-#include "app/colors.h"
+#include "core/clock.h"
+#include "widgets/colors.h"
 #include "calendar/date_field.h"
 #include "calendar/lunar.h"
 #include "ui_frm_in_date.h"

@@ -1,7 +1,7 @@
 #include "exchange/backup_rotation.h"
 
-#include "app/peizhi.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "core/startup.h"
 
 #include <QDir>
 #include <QFileInfo>

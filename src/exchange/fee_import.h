@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "core/database.h"
 
 #include <QString>
 

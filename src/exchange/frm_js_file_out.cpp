@@ -1,9 +1,9 @@
 #include "exchange/frm_js_file_out.h"
 
-#include "app/peizhi.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "core/startup.h"
 #include "exchange/export_file.h"
-#include "exchange/file_dlg.h"
+#include "widgets/file_dlg.h"
 #include "exchange/status_sink.h"
 
 #include "ui_frm_js_file_out.h"

@@ -1,7 +1,7 @@
 #include "exchange/frm_js_ver_select.h"
 
-#include "app/config.h"
-#include "exchange/file_dlg.h"
+#include "core/config.h"
+#include "widgets/file_dlg.h"
 #include "exchange/import_flow.h"
 
 #include "ui_frm_js_ver_select.h"

@@ -1,7 +1,7 @@
 #include "exchange/import_file.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
+#include "core/helpers.h"
+#include "core/database.h"
 #include "exchange/exchange_format.h"
 #include "exchange/fee_import.h"
 #include "rooms/tenancy_store.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "exchange/import_flow.h"
 
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/startup.h"
 #include "exchange/import_file.h"
 
 namespace zuke {

@@ -1,7 +1,7 @@
 #include "fees/fee_commands.h"
 
 #include "app/main_window.h"
-#include "app/prompt.h"
+#include "widgets/prompt.h"
 #include "exchange/auto_backup.h"
 #include "fees/fee_list.h"
 #include "fees/fee_store.h"

@@ -1,7 +1,7 @@
 #include "fees/fee_query.h"
 
-#include "app/clock.h"
-#include "app/helpers.h"
+#include "core/clock.h"
+#include "core/helpers.h"
 #include "calendar/date_field.h"
 #include "fees/fee_totals.h"
 

@@ -1,8 +1,8 @@
 #include "fees/fee_store.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
-#include "db/lookups.h"
+#include "core/helpers.h"
+#include "core/database.h"
+#include "core/lookups.h"
 #include "rooms/tenancy_store.h"
 
 namespace zuke {

@@ -1,7 +1,7 @@
 #include "fees/fee_totals.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
+#include "core/helpers.h"
+#include "core/database.h"
 #include "fees/fee_records.h"
 
 namespace zuke {

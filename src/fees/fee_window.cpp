@@ -1,9 +1,9 @@
 #include "fees/fee_window.h"
 
-#include "app/clock.h"
-#include "app/helpers.h"
-#include "app/peizhi.h"
-#include "app/single_line.h"
+#include "core/clock.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
+#include "widgets/single_line.h"
 #include "calendar/date_field.h"
 #include "fees/fee_store.h"
 

@@ -1,8 +1,8 @@
 #include "fees/receipt_from_fee.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/main_window.h"
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 #include "fees/fee_window.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "fees/receipt_layout.h"
 
-#include "app/helpers.h"
+#include "core/helpers.h"
 #include "fees/fee_records.h"
 
 namespace zuke {

@@ -1,7 +1,7 @@
 #include "rooms/arrears.h"
 
-#include "app/peizhi.h"
-#include "fees/cycles.h"
+#include "core/peizhi.h"
+#include "core/cycles.h"
 
 #include <QStringList>
 

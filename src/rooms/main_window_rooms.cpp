@@ -1,7 +1,7 @@
 // The main window's room list and tenancy panel: loading, showing the current room and the counters.
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/main_window.h"
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 #include "fees/fee_records.h"
 #include "rooms/arrears.h"
 #include "rooms/room_list_panel.h"

@@ -1,7 +1,7 @@
 #include "rooms/room_list_panel.h"
 
-#include "app/colors.h"
-#include "app/peizhi.h"
+#include "widgets/colors.h"
+#include "core/peizhi.h"
 #include "rooms/room_listing.h"
 
 #include "ui_room_list_panel.h"

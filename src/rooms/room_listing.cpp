@@ -1,7 +1,7 @@
 #include "rooms/room_listing.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
+#include "core/helpers.h"
+#include "core/database.h"
 #include "rooms/arrears.h"
 #include "rooms/search_pattern.h"
 

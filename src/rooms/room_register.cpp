@@ -1,7 +1,7 @@
 #include "rooms/room_register.h"
 
 #include "app/main_window.h"
-#include "app/prompt.h"
+#include "widgets/prompt.h"
 #include "exchange/auto_backup.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"

@@ -1,6 +1,6 @@
 #include "rooms/room_store.h"
 
-#include "db/database.h"
+#include "core/database.h"
 
 namespace zuke {
 

@@ -1,7 +1,7 @@
 #include "rooms/tenancy_history.h"
 
 #include "app/main_window.h"
-#include "app/prompt.h"
+#include "widgets/prompt.h"
 #include "fees/fee_list.h"
 #include "rooms/room_store.h"
 #include "rooms/tenancy_history_store.h"

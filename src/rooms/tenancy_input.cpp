@@ -1,6 +1,6 @@
 #include "rooms/tenancy_input.h"
 
-#include "app/helpers.h"
+#include "core/helpers.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #include "rooms/tenancy_panel.h"
 
-#include "app/colors.h"
-#include "app/helpers.h"
-#include "app/peizhi.h"
+#include "widgets/colors.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
 #include "calendar/date_field.h"
-#include "fees/cycles.h"
+#include "core/cycles.h"
 #include "fees/fee_list.h"
 
 #include "ui_tenancy_panel.h"

@@ -1,7 +1,7 @@
 #include "rooms/tenancy_store.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
+#include "core/helpers.h"
+#include "core/database.h"
 
 namespace zuke {
 

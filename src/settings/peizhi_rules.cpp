@@ -1,8 +1,8 @@
 #include "settings/peizhi_rules.h"
 
-#include "app/helpers.h"
-#include "app/startup.h"
-#include "fees/cycles.h"
+#include "core/helpers.h"
+#include "core/startup.h"
+#include "core/cycles.h"
 
 #include <QRegularExpression>
 

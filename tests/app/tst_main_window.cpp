@@ -1,7 +1,7 @@
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/startup.h"
 #include "test_db.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/peizhi.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "core/database.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "../support/test_db.h"
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/startup.h"
 #include "exchange/auto_backup.h"
 #include "exchange/backup_rotation.h"
 

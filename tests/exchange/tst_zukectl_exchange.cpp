@@ -1,5 +1,5 @@
 #include "../support/test_db.h"
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 #include "exchange_fixture.h"
 
 #include <QProcess>

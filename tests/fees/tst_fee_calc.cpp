@@ -1,5 +1,5 @@
 // The fee window's figures, checks and invoice text, without the window.
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 #include "fees/fee_calc.h"
 
 #include <QtTest>

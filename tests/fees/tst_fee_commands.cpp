@@ -1,8 +1,8 @@
 // The main window's fee buttons: collecting, correcting and deleting through the fee list.
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
 #include "fees/fee_commands.h"
 #include "fees/fee_list.h"
 #include "fees/fee_store.h"

@@ -1,5 +1,5 @@
 // The statistics window: its opening range, the range check, the figures and the messages.
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/main_window.h"
 #include "calendar/frm_in_date.h"
 #include "fee_fixture.h"

@@ -1,5 +1,5 @@
 // Posting, modifying and deleting fee records, each with the tenancy's paid-to dates moved in one transaction.
-#include "app/helpers.h"
+#include "core/helpers.h"
 #include "fees/fee_store.h"
 #include "test_db.h"
 

@@ -1,8 +1,8 @@
 // The fee collection window offscreen: its rows, figures, checks and posting.
-#include "app/clock.h"
-#include "app/helpers.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
+#include "core/clock.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
 #include "calendar/date_field.h"
 #include "calendar/frm_in_date.h"
 #include "fees/fee_store.h"

@@ -3,11 +3,11 @@
 // A main window on a fresh test database, its controls found by their names.
 #include "../support/test_db.h"
 
-#include "app/clock.h"
+#include "core/clock.h"
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/database.h"
 #include "rooms/tenancy_store.h"
 
 #include <QTreeWidget>

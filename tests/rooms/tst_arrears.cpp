@@ -1,4 +1,4 @@
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 #include "rooms/arrears.h"
 
 #include <QtTest>

@@ -2,8 +2,8 @@
 #include "rooms/room_listing.h"
 
 #include "../support/test_db.h"
-#include "app/peizhi.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "core/database.h"
 
 #include <QtTest>
 

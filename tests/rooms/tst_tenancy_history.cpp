@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
 #include "rooms/tenancy_history.h"
 
 #include "test_db.h"

@@ -2,7 +2,7 @@
 #include "rooms/tenancy_store.h"
 
 #include "../support/test_db.h"
-#include "db/database.h"
+#include "core/database.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The settings window offscreen: loading, the enable rules, the checks of confirming with their focus and
 // selection, what reaches table PeiZhi, the template editor and the backup path.
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
-#include "app/startup.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
+#include "core/startup.h"
 #include "settings/frm_peizhi.h"
 #include "test_db.h"
 

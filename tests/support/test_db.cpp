@@ -1,6 +1,6 @@
 #include "test_db.h"
 
-#include "db/schema.h"
+#include "core/schema.h"
 
 #include <QtTest>
 

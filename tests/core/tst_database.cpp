@@ -1,6 +1,6 @@
-#include "db/database.h"
-#include "db/lookups.h"
-#include "db/schema.h"
+#include "core/database.h"
+#include "core/lookups.h"
+#include "core/schema.h"
 #include "test_db.h"
 
 #include <QtTest>

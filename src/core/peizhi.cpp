@@ -1,7 +1,7 @@
-#include "app/peizhi.h"
+#include "core/peizhi.h"
 
-#include "app/helpers.h"
-#include "db/database.h"
+#include "core/helpers.h"
+#include "core/database.h"
 
 namespace zuke {
 

@@ -1,9 +1,9 @@
 #include "app/main_window.h"
-#include "app/peizhi.h"
-#include "app/prompt.h"
+#include "core/peizhi.h"
+#include "widgets/prompt.h"
 #include "app/start_program.h"
-#include "app/startup.h"
-#include "db/database.h"
+#include "core/startup.h"
+#include "core/database.h"
 #include "test_db.h"
 
 #include <QtTest>

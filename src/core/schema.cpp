@@ -1,6 +1,6 @@
-#include "db/schema.h"
+#include "core/schema.h"
 
-#include "db/database.h"
+#include "core/database.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "core/database.h"
 
 #include <sqlcipher/sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "app/startup.h"
+#include "core/startup.h"
 
-#include "db/database.h"
+#include "core/database.h"
 
 #include <QDir>
 #include <QFile>

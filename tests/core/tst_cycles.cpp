@@ -1,4 +1,4 @@
-#include "fees/cycles.h"
+#include "core/cycles.h"
 
 #include <QtTest>
 

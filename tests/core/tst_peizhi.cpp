@@ -1,5 +1,5 @@
-#include "app/peizhi.h"
-#include "db/database.h"
+#include "core/peizhi.h"
+#include "core/database.h"
 #include "test_db.h"
 
 #include <QtTest>

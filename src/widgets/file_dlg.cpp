@@ -1,7 +1,7 @@
-#include "exchange/file_dlg.h"
+#include "widgets/file_dlg.h"
 
-#include "app/config.h"
-#include "app/prompt.h"
+#include "core/config.h"
+#include "widgets/prompt.h"
 
 #include <QFileInfo>
 

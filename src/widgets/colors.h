@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/helpers.h"
+#include "core/helpers.h"
 
 #include <QColor>
 #include <QStyle>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/fixed_text.h"
+#include "core/fixed_text.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // Tabs and line breaks kept out of single-line boxes: they would split a field of the exchange file.
-#include "app/single_line.h"
+#include "widgets/single_line.h"
 
 #include <QtTest>
 
