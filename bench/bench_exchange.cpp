@@ -2,8 +2,8 @@
 // the same selects (writing the raw column texts) or the same inserts in one transaction.
 #include "bench_fixture.h"
 
-#include "core/peizhi.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
 
@@ -231,4 +231,3 @@ void BM_BareImport(benchmark::State& state)
 BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

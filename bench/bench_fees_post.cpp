@@ -1,9 +1,9 @@
 // Posting one payment of rent, water and deposit on a large database, beside the bare statements it needs.
 #include "bench_fixture.h"
 
+#include "core/database.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "core/database.h"
 #include "fees/fee_calc.h"
 #include "fees/fee_store.h"
 
@@ -168,4 +168,3 @@ void BM_BareThreeKinds(benchmark::State& state)
 BENCHMARK(BM_BareThreeKinds)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-

@@ -1,7 +1,7 @@
 #include "bench_fixture.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 #include "core/schema.h"
 
 #include <QDate>
@@ -26,7 +26,8 @@ QString makeBenchDatabase(const QString& folder)
         "INSERT INTO ChuZu (fjID1, czFlag, czName, czSex, czTel, czGdTel, czSfz, czMail, czQQ, czCompany, czStart, "
         "czEnd, czYajin, czZujin, czZjUnit, czZjTo, czShui, czShuiUnit, czShuiTo, czDianFeng, czDianUnit, czDianTo, "
         "czMei, czMeiUnit, czMeiTo, czOther, czOtherUnit, czOtherTo, czBeizhu, czDxZujin, czDxShui, czDxDian, "
-        "czDxMei, czDxOther) VALUES (?, ?, ?, '先生', ?, '', '', '', '', '', ?, ?, 1000, 1500, '月', ?, 120.5, '月', ?, "
+        "czDxMei, czDxOther) VALUES (?, ?, ?, '先生', ?, '', '', '', '', '', ?, ?, 1000, 1500, '月', ?, 120.5, '月', "
+        "?, "
         "3400, '月', ?, 0, '月', ?, 50, '月', ?, '', '2000-01-01', '2000-01-01', '2000-01-01', '2000-01-01', "
         "'2000-01-01')"));
     Statement fee = db.prepare(QStringLiteral(

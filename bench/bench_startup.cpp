@@ -2,9 +2,9 @@
 // that the compaction is built on.
 #include "bench_fixture.h"
 
+#include "core/database.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
-#include "core/database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,8 +53,8 @@ void BM_BareSqlcipherExport(benchmark::State& state)
         sqlite3* db = nullptr;
         sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         sqlite3_key(db, key.constData(), key.size());
-        const QByteArray sql = "ATTACH DATABASE '" + target + "' AS c KEY '" + key +
-                               "'; SELECT sqlcipher_export('c'); DETACH DATABASE c;";
+        const QByteArray sql =
+            "ATTACH DATABASE '" + target + "' AS c KEY '" + key + "'; SELECT sqlcipher_export('c'); DETACH DATABASE c;";
         if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             state.SkipWithError("export failed");
@@ -66,4 +66,3 @@ void BM_BareSqlcipherExport(benchmark::State& state)
 BENCHMARK(BM_BareSqlcipherExport)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -1,8 +1,8 @@
 // zukectl: the command-line companion of zuke.
-#include "core/config.h"
-#include "core/peizhi.h"
 #include "calendar/lunar.h"
+#include "core/config.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 #include "core/schema.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"

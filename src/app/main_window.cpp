@@ -1,12 +1,12 @@
 #include "app/main_window.h"
 
-#include "core/peizhi.h"
-#include "widgets/prompt.h"
-#include "core/startup.h"
 #include "core/database.h"
+#include "core/peizhi.h"
+#include "core/startup.h"
 #include "fees/fee_commands.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/tenancy_panel.h"
+#include "widgets/prompt.h"
 
 #include "ui_main_window.h"
 

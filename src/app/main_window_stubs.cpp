@@ -4,7 +4,6 @@
 
 namespace zuke {
 
-
 // sms/
 void frmMain::openSmsHistory() {}
 

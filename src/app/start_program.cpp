@@ -1,12 +1,12 @@
 #include "app/start_program.h"
 
-#include "core/config.h"
 #include "app/main_window.h"
-#include "core/peizhi.h"
-#include "widgets/prompt.h"
-#include "core/startup.h"
 #include "calendar/lunar.h"
+#include "core/config.h"
 #include "core/database.h"
+#include "core/peizhi.h"
+#include "core/startup.h"
+#include "widgets/prompt.h"
 
 namespace zuke {
 

@@ -1,7 +1,7 @@
 #include "calendar/date_field.h"
 
-#include "core/helpers.h"
 #include "calendar/frm_in_date.h"
+#include "core/helpers.h"
 
 #include <QLineEdit>
 

@@ -1,10 +1,10 @@
 #include "calendar/frm_in_date.h"
 
-#include "core/clock.h"
-#include "widgets/colors.h"
 #include "calendar/date_field.h"
 #include "calendar/lunar.h"
+#include "core/clock.h"
 #include "ui_frm_in_date.h"
+#include "widgets/colors.h"
 
 #include <QEnterEvent>
 #include <QFrame>

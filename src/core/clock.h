@@ -6,7 +6,8 @@
 namespace zuke {
 
 // Today and now for every rule that depends on the date; tests set them.
-class Clock {
+class Clock
+{
 public:
     static QDate today();
     static QDateTime now();

@@ -179,7 +179,8 @@ bool Database::openWith(const QString& path, const QString& key, int flags)
 bool Database::open(const QString& path, const QString& key)
 {
     if (!QFileInfo(path).isFile()) {
-        lastError_ = QStringLiteral("SQLCipher reported %1 - %2\r\n").arg(SQLITE_CANTOPEN).arg(QStringLiteral("file not found"));
+        lastError_ =
+            QStringLiteral("SQLCipher reported %1 - %2\r\n").arg(SQLITE_CANTOPEN).arg(QStringLiteral("file not found"));
         return false;
     }
     // CREATE only lets an attached database (the compaction's copy) be created; the main file must exist.

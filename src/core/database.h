@@ -14,7 +14,8 @@ class Database;
 
 // One prepared statement. Values are always bound (1-based), never joined into the SQL text.
 // A statement that failed to prepare reports false from every step, so callers check once at the end.
-class Statement {
+class Statement
+{
 public:
     Statement() = default;
     Statement(Statement&& other) noexcept;
@@ -62,7 +63,8 @@ private:
 
 // The one connection to the encrypted database file. Foreign keys are on for every connection,
 // so deleting a room removes its tenancies and their fee records in the database itself.
-class Database {
+class Database
+{
 public:
     Database() = default;
     ~Database();

@@ -6,8 +6,8 @@ namespace zuke {
 
 // A text field of fixed width: an assigned value is cut to the width or padded with blanks on the right,
 // so reading it gives the full width; readers call trimmed() where they need the bare value.
-template <int Width>
-class FixedText {
+template <int Width> class FixedText
+{
 public:
     FixedText() : text_(Width, QLatin1Char(' ')) {}
     FixedText(const QString& value) { *this = value; } // NOLINT: assignment semantics on purpose

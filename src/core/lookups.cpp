@@ -1,7 +1,7 @@
 #include "core/lookups.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 
 namespace zuke {
 

@@ -8,7 +8,8 @@ namespace zuke {
 class Database;
 
 // Meter readings (water, electricity, gas) with which a tenancy ended.
-struct MeterReadings {
+struct MeterReadings
+{
     float water = 0;
     float electricity = 0;
     float gas = 0;
@@ -20,7 +21,8 @@ struct MeterReadings {
 bool GetLastChuzuInfo(Database& db, qint64 roomId, MeterReadings& readings);
 
 // The tenancy's fee record of one kind with the latest feeEnd (the newest among ties).
-struct LatestFee {
+struct LatestFee
+{
     bool found = false;
     QDate feeEnd;
     float feeQmz1 = 0;

@@ -1,7 +1,7 @@
 #include "core/peizhi.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 
 namespace zuke {
 
@@ -10,16 +10,16 @@ PeiZhi PeiZhiRec;
 const QStringList& peiZhiColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("intAutoBkup"),  QStringLiteral("strAutoBkup"),   QStringLiteral("DxUserFlag"),
-        QStringLiteral("DxUser"),       QStringLiteral("DxUserCom"),     QStringLiteral("DxUserSjErr"),
-        QStringLiteral("DxTail"),       QStringLiteral("DxDayLim"),      QStringLiteral("DxSendTime"),
-        QStringLiteral("DxHistKeep"),   QStringLiteral("DxStackKeep"),   QStringLiteral("strZjUnit"),
-        QStringLiteral("intHaveShui"),  QStringLiteral("ShuiRate"),      QStringLiteral("ShuiOutRate"),
-        QStringLiteral("strShuiUnit"),  QStringLiteral("intHaveDian"),   QStringLiteral("DianFengRate"),
-        QStringLiteral("DianGuRate"),   QStringLiteral("strDianUnit"),   QStringLiteral("intHaveMei"),
-        QStringLiteral("MeiRate"),      QStringLiteral("strMeiUnit"),    QStringLiteral("intHaveOther"),
-        QStringLiteral("strOtherUnit"), QStringLiteral("intDxCharge"),   QStringLiteral("intDxPassDays"),
-        QStringLiteral("intDxEndDays"), QStringLiteral("strDxContent"),  QStringLiteral("intPrint"),
+        QStringLiteral("intAutoBkup"),  QStringLiteral("strAutoBkup"),  QStringLiteral("DxUserFlag"),
+        QStringLiteral("DxUser"),       QStringLiteral("DxUserCom"),    QStringLiteral("DxUserSjErr"),
+        QStringLiteral("DxTail"),       QStringLiteral("DxDayLim"),     QStringLiteral("DxSendTime"),
+        QStringLiteral("DxHistKeep"),   QStringLiteral("DxStackKeep"),  QStringLiteral("strZjUnit"),
+        QStringLiteral("intHaveShui"),  QStringLiteral("ShuiRate"),     QStringLiteral("ShuiOutRate"),
+        QStringLiteral("strShuiUnit"),  QStringLiteral("intHaveDian"),  QStringLiteral("DianFengRate"),
+        QStringLiteral("DianGuRate"),   QStringLiteral("strDianUnit"),  QStringLiteral("intHaveMei"),
+        QStringLiteral("MeiRate"),      QStringLiteral("strMeiUnit"),   QStringLiteral("intHaveOther"),
+        QStringLiteral("strOtherUnit"), QStringLiteral("intDxCharge"),  QStringLiteral("intDxPassDays"),
+        QStringLiteral("intDxEndDays"), QStringLiteral("strDxContent"), QStringLiteral("intPrint"),
         QStringLiteral("strCompany"),
     };
     return columns;
@@ -31,7 +31,14 @@ namespace {
 bool mayBeNull(int position)
 {
     switch (position) {
-    case 2: case 3: case 4: case 5: case 6: case 7: case 9: case 29:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
+    case 29:
         return true;
     default:
         return false;
@@ -216,8 +223,8 @@ PeiZhi peiZhiFromTexts(const QStringList& v)
 bool SaveDxUser(Database& db, PeiZhi& rec, const QString& flag, const QString& device, const QString& port,
                 const QString& quirk)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "UPDATE PeiZhi SET DxUserFlag = ?, DxUser = ?, DxUserCom = ?, DxUserSjErr = ? WHERE ID = 1"));
+    Statement st = db.prepare(
+        QStringLiteral("UPDATE PeiZhi SET DxUserFlag = ?, DxUser = ?, DxUserCom = ?, DxUserSjErr = ? WHERE ID = 1"));
     st.bind(1, flag);
     st.bind(2, device);
     st.bind(3, port);

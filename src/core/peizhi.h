@@ -10,7 +10,8 @@ namespace zuke {
 class Database;
 
 // The landlord's settings: the single row of table PeiZhi, loaded once at start-up and read from memory.
-struct PeiZhi {
+struct PeiZhi
+{
     quint8 intAutoBkup = 0;
     FixedText<100> strAutoBkup;
     FixedText<1> DxUserFlag;

@@ -1,9 +1,9 @@
 #include "exchange/auto_backup.h"
 
 #include "app/main_window.h"
+#include "core/database.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
-#include "core/database.h"
 #include "exchange/backup_rotation.h"
 #include "exchange/export_file.h"
 #include "exchange/status_sink.h"

@@ -1,7 +1,7 @@
 #include "exchange/export_file.h"
 
-#include "core/peizhi.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 #include "exchange/exchange_format.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "exchange/export_file.h"
-#include "widgets/file_dlg.h"
 #include "exchange/status_sink.h"
+#include "widgets/file_dlg.h"
 
 #include "ui_frm_js_file_out.h"
 

@@ -1,8 +1,8 @@
 #include "exchange/frm_js_ver_select.h"
 
 #include "core/config.h"
-#include "widgets/file_dlg.h"
 #include "exchange/import_flow.h"
+#include "widgets/file_dlg.h"
 
 #include "ui_frm_js_ver_select.h"
 

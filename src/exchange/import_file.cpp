@@ -1,7 +1,7 @@
 #include "exchange/import_file.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 #include "exchange/exchange_format.h"
 #include "exchange/fee_import.h"
 #include "rooms/tenancy_store.h"

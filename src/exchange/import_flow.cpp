@@ -2,9 +2,9 @@
 
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "core/startup.h"
 #include "exchange/import_file.h"
+#include "widgets/prompt.h"
 
 namespace zuke {
 

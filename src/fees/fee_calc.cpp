@@ -1,8 +1,8 @@
 #include "fees/fee_calc.h"
 
+#include "core/cycles.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "core/cycles.h"
 
 #include <QRegularExpression>
 

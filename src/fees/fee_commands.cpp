@@ -1,12 +1,12 @@
 #include "fees/fee_commands.h"
 
 #include "app/main_window.h"
-#include "widgets/prompt.h"
 #include "exchange/auto_backup.h"
 #include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
+#include "widgets/prompt.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "fees/fee_query.h"
 
+#include "calendar/date_field.h"
 #include "core/clock.h"
 #include "core/helpers.h"
-#include "calendar/date_field.h"
 #include "fees/fee_totals.h"
 
 #include "ui_fee_query.h"

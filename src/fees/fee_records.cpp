@@ -1,7 +1,7 @@
 #include "fees/fee_records.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 
 #include <QStringList>
 

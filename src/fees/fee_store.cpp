@@ -1,7 +1,7 @@
 #include "fees/fee_store.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 #include "core/lookups.h"
 #include "rooms/tenancy_store.h"
 

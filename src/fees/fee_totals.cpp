@@ -1,7 +1,7 @@
 #include "fees/fee_totals.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 #include "fees/fee_records.h"
 
 namespace zuke {

@@ -1,11 +1,11 @@
 #include "fees/fee_window.h"
 
+#include "calendar/date_field.h"
 #include "core/clock.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "widgets/single_line.h"
-#include "calendar/date_field.h"
 #include "fees/fee_store.h"
+#include "widgets/single_line.h"
 
 #include "ui_fee_window.h"
 

@@ -1,7 +1,7 @@
 #include "fees/receipt_from_fee.h"
 
-#include "core/clock.h"
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/peizhi.h"
 #include "fees/fee_window.h"
 

@@ -1,7 +1,7 @@
 #include "rooms/arrears.h"
 
-#include "core/peizhi.h"
 #include "core/cycles.h"
+#include "core/peizhi.h"
 
 #include <QStringList>
 
@@ -20,7 +20,8 @@ int blnQianFee(const ArrearsInput& t, const PeiZhi& settings, const QDate& today
     int result = 0;
     if (!t.czZjTo.isValid() || today > t.czZjTo)
         result |= RentBit;
-    struct Charge {
+    struct Charge
+    {
         bool collected;
         const QString& unit;
         const QDate& paidTo;
@@ -46,10 +47,12 @@ QString RefreshQfStatus(int intQfType)
 {
     if (intQfType < 1)
         return {};
-    static const struct {
+    static const struct
+    {
         int bit;
         const char* name;
-    } names[] = {{RentBit, "房租"}, {WaterBit, "水费"}, {ElectricityBit, "电费"}, {GasBit, "煤气费"}, {OtherBit, "其它费"}};
+    } names[] = {
+        {RentBit, "房租"}, {WaterBit, "水费"}, {ElectricityBit, "电费"}, {GasBit, "煤气费"}, {OtherBit, "其它费"}};
     QStringList parts;
     for (const auto& n : names) {
         if (intQfType & n.bit)

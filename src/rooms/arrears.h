@@ -11,7 +11,8 @@ struct PeiZhi;
 enum FeeBit : int { RentBit = 1, WaterBit = 2, ElectricityBit = 4, GasBit = 8, OtherBit = 16 };
 
 // What the arrears rule reads of a tenancy: its start, and unit and paid-to date of each charge.
-struct ArrearsInput {
+struct ArrearsInput
+{
     QDate czStart;
     QString czZjUnit;
     QDate czZjTo;

@@ -1,6 +1,6 @@
 // The main window's room list and tenancy panel: loading, showing the current room and the counters.
-#include "core/clock.h"
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/peizhi.h"
 #include "fees/fee_records.h"
 #include "rooms/arrears.h"

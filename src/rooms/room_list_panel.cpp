@@ -1,8 +1,8 @@
 #include "rooms/room_list_panel.h"
 
-#include "widgets/colors.h"
 #include "core/peizhi.h"
 #include "rooms/room_listing.h"
+#include "widgets/colors.h"
 
 #include "ui_room_list_panel.h"
 

@@ -1,7 +1,7 @@
 #include "rooms/room_listing.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 #include "rooms/arrears.h"
 #include "rooms/search_pattern.h"
 

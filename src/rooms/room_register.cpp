@@ -1,10 +1,10 @@
 #include "rooms/room_register.h"
 
 #include "app/main_window.h"
-#include "widgets/prompt.h"
 #include "exchange/auto_backup.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"
+#include "widgets/prompt.h"
 
 #include "ui_room_register.h"
 

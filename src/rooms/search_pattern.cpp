@@ -6,7 +6,8 @@ namespace zuke {
 
 namespace {
 
-struct Token {
+struct Token
+{
     enum Kind { Literal, AnyOne, Digit, AnyRun, Set, Nothing } kind = Literal;
     char32_t ch = 0;
     bool negate = false;

@@ -6,7 +6,8 @@ namespace zuke {
 
 // The result of matching a text against a search pattern; `valid` is false for a pattern that cannot be
 // read (an unmatched "[" or a descending range such as [z-a]).
-struct PatternMatch {
+struct PatternMatch
+{
     bool valid = true;
     bool matches = false;
 };

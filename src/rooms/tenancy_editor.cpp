@@ -1,16 +1,16 @@
 #include "rooms/tenancy_editor.h"
 
-#include "core/clock.h"
 #include "app/main_window.h"
-#include "core/peizhi.h"
-#include "widgets/prompt.h"
+#include "core/clock.h"
 #include "core/lookups.h"
+#include "core/peizhi.h"
 #include "exchange/auto_backup.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/room_listing.h"
 #include "rooms/tenancy_input.h"
 #include "rooms/tenancy_panel.h"
 #include "rooms/tenancy_store.h"
+#include "widgets/prompt.h"
 
 #include <QApplication>
 

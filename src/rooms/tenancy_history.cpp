@@ -1,10 +1,10 @@
 #include "rooms/tenancy_history.h"
 
 #include "app/main_window.h"
-#include "widgets/prompt.h"
 #include "fees/fee_list.h"
 #include "rooms/room_store.h"
 #include "rooms/tenancy_history_store.h"
+#include "widgets/prompt.h"
 
 #include "ui_tenancy_history.h"
 

@@ -1,11 +1,11 @@
 #include "rooms/tenancy_panel.h"
 
-#include "widgets/colors.h"
-#include "core/helpers.h"
-#include "core/peizhi.h"
 #include "calendar/date_field.h"
 #include "core/cycles.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
 #include "fees/fee_list.h"
+#include "widgets/colors.h"
 
 #include "ui_tenancy_panel.h"
 

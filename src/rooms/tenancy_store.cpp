@@ -1,7 +1,7 @@
 #include "rooms/tenancy_store.h"
 
-#include "core/helpers.h"
 #include "core/database.h"
+#include "core/helpers.h"
 
 namespace zuke {
 

@@ -1,12 +1,12 @@
 #include "settings/frm_peizhi.h"
 
+#include "core/cycles.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
-#include "widgets/single_line.h"
 #include "core/startup.h"
 #include "exchange/auto_backup.h"
 #include "widgets/file_dlg.h"
-#include "core/cycles.h"
+#include "widgets/prompt.h"
+#include "widgets/single_line.h"
 
 #include "ui_frm_peizhi.h"
 

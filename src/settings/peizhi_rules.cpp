@@ -1,8 +1,8 @@
 #include "settings/peizhi_rules.h"
 
+#include "core/cycles.h"
 #include "core/helpers.h"
 #include "core/startup.h"
-#include "core/cycles.h"
 
 #include <QRegularExpression>
 

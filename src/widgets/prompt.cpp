@@ -8,7 +8,8 @@
 namespace zuke {
 
 namespace {
-struct PromptState {
+struct PromptState
+{
     bool testing = false;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> fileNames;
@@ -67,8 +68,7 @@ void Prompt::clearShown()
     state().shown.clear();
 }
 
-QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const QString& folder,
-                                     const QString& filter)
+QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter)
 {
     if (!state().fileNames.empty()) {
         const QString name = state().fileNames.front();

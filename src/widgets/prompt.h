@@ -7,7 +7,8 @@
 namespace zuke {
 
 // Every question and message box goes through here, so tests can answer in advance.
-class Prompt {
+class Prompt
+{
 public:
     // A Yes/No question with No preselected.
     static QMessageBox::StandardButton ask(QWidget* owner, const QString& title, const QString& text,
@@ -25,7 +26,8 @@ public:
 };
 
 // The same for file dialogs.
-class FileDialogs {
+class FileDialogs
+{
 public:
     static QString getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter);
     static QString getSaveFileName(QWidget* owner, const QString& title, const QString& suggestion,

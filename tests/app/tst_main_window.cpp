@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "core/startup.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QAction>
 #include <QCloseEvent>

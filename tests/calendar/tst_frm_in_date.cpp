@@ -1,10 +1,10 @@
 // The date picker window and the date-field helper that opens it. Nothing here waits on a real modal
 // loop: the picker is built directly, or exec() is driven from a zero timer.
-#include "core/clock.h"
-#include "widgets/colors.h"
-#include "core/helpers.h"
 #include "calendar/date_field.h"
 #include "calendar/frm_in_date.h"
+#include "core/clock.h"
+#include "core/helpers.h"
+#include "widgets/colors.h"
 
 #include <QApplication>
 #include <QComboBox>

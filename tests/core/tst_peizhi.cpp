@@ -1,5 +1,5 @@
-#include "core/peizhi.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 #include "test_db.h"
 
 #include <QtTest>

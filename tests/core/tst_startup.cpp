@@ -1,10 +1,10 @@
 #include "app/main_window.h"
-#include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "app/start_program.h"
-#include "core/startup.h"
 #include "core/database.h"
+#include "core/peizhi.h"
+#include "core/startup.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QtTest>
 

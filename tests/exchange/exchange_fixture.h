@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/peizhi.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 
 #include <QByteArray>
 #include <QString>

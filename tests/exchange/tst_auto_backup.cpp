@@ -1,10 +1,10 @@
 #include "../support/test_db.h"
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "core/startup.h"
 #include "exchange/auto_backup.h"
 #include "exchange/backup_rotation.h"
+#include "widgets/prompt.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "../support/test_db.h"
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "core/startup.h"
 #include "exchange/export_file.h"
 #include "exchange/frm_js_file_out.h"
 #include "exchange/frm_js_ver_select.h"
 #include "exchange_fixture.h"
+#include "widgets/prompt.h"
 
 #include <QComboBox>
 #include <QLabel>

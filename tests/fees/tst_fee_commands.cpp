@@ -1,13 +1,13 @@
 // The main window's fee buttons: collecting, correcting and deleting through the fee list.
-#include "core/clock.h"
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "fees/fee_commands.h"
 #include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The statistics window: its opening range, the range check, the figures and the messages.
-#include "core/clock.h"
 #include "app/main_window.h"
 #include "calendar/frm_in_date.h"
+#include "core/clock.h"
 #include "fee_fixture.h"
 #include "fees/fee_query.h"
 

@@ -1,13 +1,13 @@
 // The fee collection window offscreen: its rows, figures, checks and posting.
+#include "calendar/date_field.h"
+#include "calendar/frm_in_date.h"
 #include "core/clock.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
-#include "calendar/date_field.h"
-#include "calendar/frm_in_date.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QCheckBox>
 #include <QLabel>

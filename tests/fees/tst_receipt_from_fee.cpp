@@ -1,12 +1,12 @@
 // The receipt after a payment: what it takes from the fee window, the tenancy panel and the settings, and a
 // printer failure that leaves the payment stored.
-#include "core/clock.h"
 #include "app/main_window.h"
+#include "core/clock.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QCheckBox>
 #include <QPrinterInfo>

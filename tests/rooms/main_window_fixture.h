@@ -3,12 +3,12 @@
 // A main window on a fresh test database, its controls found by their names.
 #include "../support/test_db.h"
 
-#include "core/clock.h"
 #include "app/main_window.h"
-#include "core/peizhi.h"
-#include "widgets/prompt.h"
+#include "core/clock.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 #include "rooms/tenancy_store.h"
+#include "widgets/prompt.h"
 
 #include <QTreeWidget>
 #include <QtTest>

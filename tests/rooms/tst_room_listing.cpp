@@ -2,8 +2,8 @@
 #include "rooms/room_listing.h"
 
 #include "../support/test_db.h"
-#include "core/peizhi.h"
 #include "core/database.h"
+#include "core/peizhi.h"
 
 #include <QtTest>
 

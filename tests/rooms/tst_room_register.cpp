@@ -1,10 +1,10 @@
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "core/startup.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_register.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "rooms/tenancy_history.h"
+#include "widgets/prompt.h"
 
 #include "test_db.h"
 

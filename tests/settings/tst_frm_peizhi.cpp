@@ -2,10 +2,10 @@
 // selection, what reaches table PeiZhi, the template editor and the backup path.
 #include "app/main_window.h"
 #include "core/peizhi.h"
-#include "widgets/prompt.h"
 #include "core/startup.h"
 #include "settings/frm_peizhi.h"
 #include "test_db.h"
+#include "widgets/prompt.h"
 
 #include <QtTest>
 
