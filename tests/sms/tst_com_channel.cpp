@@ -29,6 +29,7 @@ private Q_SLOTS:
     void opensAndTalks();
     void openFails_data();
     void openFails();
+    void secondOpenOfOnePortRefused_data();
     void secondOpenOfOnePortRefused();
     void receiveGathersUntilNextCommand();
     void writeWhileOutstandingDropsText();
@@ -96,16 +97,34 @@ void ComChannelTest::openFails()
     QVERIFY(!channel.WriteCom("AT\r"));
 }
 
+void ComChannelTest::secondOpenOfOnePortRefused_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("name, then path") << "name"
+                                     << "path";
+    QTest::newRow("link, then path") << "link"
+                                     << "path";
+    QTest::newRow("path, then link") << "path"
+                                     << "link";
+}
+
+// Never two senders on one modem, however the port is named.
 void ComChannelTest::secondOpenOfOnePortRefused()
 {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
     ModemSim sim;
     QVERIFY(sim.start());
-    ComChannel first, second;
-    QVERIFY(first.OpenCom(sim.portName()));
-    QVERIFY(!second.OpenCom(sim.port())); // never two senders on one modem
-    QVERIFY(roundTrip(first, "AT"));
-    first.CloseCom();
-    QVERIFY(second.OpenCom(sim.port()));
+    const auto nameBy = [&](const QString& how) {
+        return how == "name" ? sim.portName() : how == "link" ? sim.link() : sim.port();
+    };
+    ComChannel one, two;
+    QVERIFY(one.OpenCom(nameBy(first)));
+    QVERIFY(!two.OpenCom(nameBy(second)));
+    QVERIFY(roundTrip(one, "AT"));
+    one.CloseCom();
+    QVERIFY(two.OpenCom(nameBy(second)));
 }
 
 void ComChannelTest::receiveGathersUntilNextCommand()
