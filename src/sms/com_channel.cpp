@@ -28,7 +28,6 @@ QString ComChannel::devicePath(const QString& portName)
 bool ComChannel::OpenCom(const QString& portName)
 {
     CloseCom();
-    resetFlags();
     name_ = portName.trimmed();
     lastError_.clear();
     if (name_.isEmpty()) {
