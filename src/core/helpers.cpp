@@ -164,6 +164,19 @@ QString removeLineBreaksBlankTabs(const QString& text)
     return s;
 }
 
+QString blankEachTabAndLineBreak(const QString& text)
+{
+    // Most texts have none; they are returned shared, without a copy (the export writes every stored text).
+    if (std::none_of(text.cbegin(), text.cend(), isTabOrLineBreak))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (isTabOrLineBreak(c))
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 QString blankTabsAndLineBreaks(const QString& text)
 {
     // Most texts have none; they are returned shared, without a copy (the export writes every stored text).

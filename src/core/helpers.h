@@ -38,8 +38,10 @@ qint64 roundHalfAway(double value);
 // a form field's line breaks are removed, not replaced (a description typed over several lines is stored as one
 // line), and a tab becomes a blank;
 QString removeLineBreaksBlankTabs(const QString& text);
-// what a single-line box shows and the exchange file writes: every tab, carriage return and line feed becomes a
-// blank, a carriage return and line feed pair one blank.
+// what a single-line box shows: every tab, carriage return and line feed becomes a blank, a carriage return and
+// line feed pair one blank;
 QString blankTabsAndLineBreaks(const QString& text);
+// what the exchange file writes for a stored text: each tab, carriage return and line feed becomes one blank.
+QString blankEachTabAndLineBreak(const QString& text);
 
 } // namespace zuke

@@ -90,7 +90,7 @@ QString exchangeNumber(float value)
 QString exchangeDate(const QString& stored)
 {
     if (!isStoredDate(stored))
-        return blankTabsAndLineBreaks(stored);
+        return blankEachTabAndLineBreak(stored);
     // Month and day without their leading zero, as the Chinese short date form writes them.
     QString out;
     out.reserve(stored.size());

@@ -62,7 +62,7 @@ void appendValue(QString& out, const Statement& st, int column, char kind)
         out += exchangeDate(st.text(column));
         break;
     default:
-        out += blankTabsAndLineBreaks(st.text(column));
+        out += blankEachTabAndLineBreak(st.text(column));
     }
 }
 
@@ -95,8 +95,8 @@ void appendSettingsLine(QString& out, const PeiZhi& r)
     const QChar tab = QLatin1Char('\t');
     auto num = [&](qint64 v) { out += QString::number(v) + tab; };
     auto single = [&](float v) { out += exchangeNumber(v) + tab; };
-    auto text = [&](const QString& v) { out += blankTabsAndLineBreaks(v.trimmed()) + tab; };
-    auto flag = [&](const QString& v) { out += blankTabsAndLineBreaks(v) + tab; }; // one character, blank when unset
+    auto text = [&](const QString& v) { out += blankEachTabAndLineBreak(v.trimmed()) + tab; };
+    auto flag = [&](const QString& v) { out += blankEachTabAndLineBreak(v) + tab; }; // one character, blank when unset
     num(r.intAutoBkup);
     text(r.strAutoBkup.text());
     flag(r.DxUserFlag.text());
