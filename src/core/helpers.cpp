@@ -1,9 +1,17 @@
 #include "core/helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace zuke {
+
+namespace {
+bool isTabOrLineBreak(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+} // namespace
 
 QString strDateText(const QDate& date)
 {
@@ -145,6 +153,47 @@ QString oneDecimalText(double value)
     if (s == QLatin1String("-0.0"))
         s = QStringLiteral("0.0");
     return s;
+}
+
+QString removeLineBreaksBlankTabs(const QString& text)
+{
+    QString s = text;
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
+}
+
+QString blankEachTabAndLineBreak(const QString& text)
+{
+    // Most texts have none; they are returned shared, without a copy (the export writes every stored text).
+    if (std::none_of(text.cbegin(), text.cend(), isTabOrLineBreak))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (isTabOrLineBreak(c))
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+QString blankTabsAndLineBreaks(const QString& text)
+{
+    // Most texts have none; they are returned shared, without a copy (the export writes every stored text).
+    if (std::none_of(text.cbegin(), text.cend(), isTabOrLineBreak))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isTabOrLineBreak(text[i])) {
+            out += text[i];
+            continue;
+        }
+        out += QLatin1Char(' ');
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+    return out;
 }
 
 } // namespace zuke

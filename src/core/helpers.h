@@ -34,4 +34,14 @@ QString oneDecimalText(double value);
 // Whole-number rounding with halves away from zero.
 qint64 roundHalfAway(double value);
 
+// Keeping a text on one line, so it cannot split a line or a field of the exchange file. Two rules:
+// a form field's line breaks are removed, not replaced (a description typed over several lines is stored as one
+// line), and a tab becomes a blank;
+QString removeLineBreaksBlankTabs(const QString& text);
+// what a single-line box shows: every tab, carriage return and line feed becomes a blank, a carriage return and
+// line feed pair one blank;
+QString blankTabsAndLineBreaks(const QString& text);
+// what the exchange file writes for a stored text: each tab, carriage return and line feed becomes one blank.
+QString blankEachTabAndLineBreak(const QString& text);
+
 } // namespace zuke

@@ -1,6 +1,7 @@
 #include "exchange/export_file.h"
 
 #include "core/database.h"
+#include "core/helpers.h"
 #include "core/peizhi.h"
 #include "exchange/exchange_format.h"
 
@@ -61,7 +62,7 @@ void appendValue(QString& out, const Statement& st, int column, char kind)
         out += exchangeDate(st.text(column));
         break;
     default:
-        out += exchangeText(st.text(column));
+        out += blankEachTabAndLineBreak(st.text(column));
     }
 }
 
@@ -94,8 +95,8 @@ void appendSettingsLine(QString& out, const PeiZhi& r)
     const QChar tab = QLatin1Char('\t');
     auto num = [&](qint64 v) { out += QString::number(v) + tab; };
     auto single = [&](float v) { out += exchangeNumber(v) + tab; };
-    auto text = [&](const QString& v) { out += exchangeText(v.trimmed()) + tab; };
-    auto flag = [&](const QString& v) { out += exchangeText(v) + tab; }; // one character, blank when unset
+    auto text = [&](const QString& v) { out += blankEachTabAndLineBreak(v.trimmed()) + tab; };
+    auto flag = [&](const QString& v) { out += blankEachTabAndLineBreak(v) + tab; }; // one character, blank when unset
     num(r.intAutoBkup);
     text(r.strAutoBkup.text());
     flag(r.DxUserFlag.text());

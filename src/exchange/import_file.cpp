@@ -3,7 +3,8 @@
 #include "core/database.h"
 #include "core/helpers.h"
 #include "exchange/exchange_format.h"
-#include "exchange/fee_import.h"
+#include "fees/fee_store.h"
+#include "rooms/room_store.h"
 #include "rooms/tenancy_store.h"
 
 #include <QDate>
@@ -43,15 +44,6 @@ bool DelAllFangJian(Database& db)
 {
     Statement st = db.prepare(QStringLiteral("DELETE FROM fangjian"));
     return st.exec();
-}
-
-qint64 ImportRoomToMdb(Database& db, const QString& strNo, const QString& strArea, const QString& strAbout)
-{
-    Statement st = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)"));
-    st.bind(1, strNo);
-    st.bind(2, strArea);
-    st.bind(3, strAbout);
-    return st.exec() ? db.lastInsertId() : -1;
 }
 
 void IdentityMap::append(qint64 fileId, qint64 newId)
@@ -103,7 +95,7 @@ float fileSingle(QStringView text)
 class Importer
 {
 public:
-    explicit Importer(Database& db) : db_(db), addFee_(db) {}
+    explicit Importer(Database& db) : db_(db), addRoom_(db), addFee_(db) {}
     ImportOutcome run(const QString& path);
 
 private:
@@ -114,7 +106,8 @@ private:
     bool importFee(const QList<QStringView>& f, bool& datesOk);
 
     Database& db_;
-    FeeInserter addFee_;
+    RoomInsert addRoom_;
+    FeeInsert addFee_;
     IdentityMap rooms_;
     IdentityMap tenancies_;
     ImportOutcome outcome_;
@@ -268,7 +261,7 @@ ImportOutcome Importer::run(const QString& path)
         case SectionFangJian: {
             if (f.size() != kRoomFields)
                 return stop(lineNo, dataError(lineNo));
-            const qint64 id = ImportRoomToMdb(db_, f[1].toString(), f[2].toString(), f[3].toString());
+            const qint64 id = addRoom_.add(f[1].toString(), f[2].toString(), f[3].toString());
             if (id < 0)
                 return stop(lineNo, lineText(lineNo, "]时,房间信息保存失败!"));
             rooms_.append(fileWhole(f[0]), id);

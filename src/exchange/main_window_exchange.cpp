@@ -1,7 +1,7 @@
 // The main window's menu items "数据导出" and "数据导入".
 #include "app/main_window.h"
-#include "exchange/frm_js_file_out.h"
-#include "exchange/frm_js_ver_select.h"
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 
 namespace zuke {
 

@@ -80,11 +80,6 @@ FeeRecord recordForKind(int kind, const FeeForm& form, const QDate& postingDay)
 
 } // namespace
 
-int feeKindOf(const QString& feeType)
-{
-    return int(feeKindCodes().indexOf(feeType));
-}
-
 int readingIndexOf(int kind)
 {
     return isMetered(kind) ? kind - KindWater : -1;

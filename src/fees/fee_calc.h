@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/fee_records.h"
+#include "core/fee_records.h"
 
 #include <QDate>
 #include <QString>
@@ -11,12 +11,6 @@
 namespace zuke {
 
 struct PeiZhi;
-
-// The six fee kinds in their fixed order; the fee window's modes 1 to 6 are these plus one.
-enum FeeKind : int { KindRent = 0, KindWater, KindElectricity, KindGas, KindOther, KindDeposit, KindCount };
-
-// The fee kind of a feeType code ("房租" ... "押金"), -1 for any other text.
-int feeKindOf(const QString& feeType);
 
 // One row of the fee window as texts, exactly as its boxes and labels show them.
 struct FeeRowForm

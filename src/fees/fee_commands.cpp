@@ -2,10 +2,10 @@
 
 #include "app/main_window.h"
 #include "exchange/auto_backup.h"
-#include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
+#include "rooms/fee_list.h"
 #include "widgets/prompt.h"
 
 #include <QComboBox>
@@ -73,20 +73,20 @@ bool tenancyViewForFees(frmMain& main, TenancyFeeView& view)
         view = v;
         return true;
     }
-    return readTenancyFeeView(main.db(), main.lngCurCzID, view) == ReadResult::Ok;
+    return readTenancyFeeView(main.db(), main.lngCurCzID, view) == ReadStatus::Found;
 }
 
 void DispSomeChuZuForXiugaiFee(frmMain& main, qint64 tenancyId)
 {
     TenancyPaidToTexts t;
     switch (readTenancyPaidTo(main.db(), tenancyId, t)) {
-    case ReadResult::NoRow:
+    case ReadStatus::Missing:
         main.setStatus(QStringLiteral("获取租赁信息出错!"));
         return;
-    case ReadResult::Failed:
+    case ReadStatus::Failed:
         main.setStatus(QStringLiteral("共享冲突,读取租赁信息出错!"));
         return;
-    case ReadResult::Ok:
+    case ReadStatus::Found:
         break;
     }
     static const char* const paid[5] = {"txtZjTo", "txtShuiTo", "txtDianTo", "txtMeiTo", "txtOtherTo"};

@@ -6,6 +6,7 @@
 #include "core/peizhi.h"
 #include "fees/fee_store.h"
 #include "widgets/single_line.h"
+#include "widgets/status_panel.h"
 
 #include "ui_fee_window.h"
 
@@ -74,9 +75,7 @@ frmFeeEdit::frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomI
 {
     ui->setupUi(this);
     keepSingleLineIn(this); // a tab or line break would split a field of the exchange file
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
     findRowWidgets();
     // The invoice text lines up in columns of spaces.
     ui->txtFpInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

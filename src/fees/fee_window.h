@@ -22,7 +22,7 @@ namespace zuke {
 
 class Database;
 
-// The fee collection window: mode 0 takes a new payment for any set of kinds, modes 1 to 6 correct one
+// frmFeeEdit: the fee collection window. Mode 0 takes a new payment for any set of kinds, modes 1 to 6 correct one
 // stored record of rent, water, electricity, gas, other or deposit. It works on the tenancy as the main
 // window shows it and posts through the fee store.
 class frmFeeEdit : public QDialog

@@ -1,6 +1,6 @@
 // The main window's fee commands that open their own windows.
 #include "app/main_window.h"
-#include "fees/fee_query.h"
+#include "fees/fee_statistics.h"
 
 namespace zuke {
 

@@ -1,8 +1,8 @@
 // The main window's room list and tenancy panel: loading, showing the current room and the counters.
 #include "app/main_window.h"
 #include "core/clock.h"
+#include "core/fee_records.h"
 #include "core/peizhi.h"
-#include "fees/fee_records.h"
 #include "rooms/arrears.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/room_listing.h"

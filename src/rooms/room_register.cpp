@@ -5,6 +5,7 @@
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"
 #include "widgets/prompt.h"
+#include "widgets/status_panel.h"
 
 #include "ui_room_register.h"
 
@@ -18,9 +19,7 @@ frmRoom::frmRoom(Database& db, frmMain* owner)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
     ui->ListView1->setColumnWidth(0, 110);
     ui->ListView1->setColumnWidth(1, 70);
 
@@ -142,7 +141,7 @@ void frmRoom::cmdEdit_Click()
     if (!editRoom(values))
         return;
     const qint64 id = roomIdOf(entry);
-    if (EditRoomToMdb(db_, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout) <= 0) {
+    if (!EditRoomToMdb(db_, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout)) {
         setStatus(QStringLiteral("数据库共享冲突,房间修改失败!"));
         return;
     }
@@ -166,7 +165,7 @@ void frmRoom::cmdDel_Click()
         QStringLiteral("?");
     if (Prompt::ask(this, QStringLiteral("金橘子房屋出租管理v1.0"), question, QMessageBox::Warning) != QMessageBox::Yes)
         return;
-    if (DelRoomFromMdb(db_, roomIdOf(entry)) <= 0) {
+    if (!DelRoomFromMdb(db_, roomIdOf(entry))) {
         setStatus(QStringLiteral("房间正在出租中,删除失败!"));
         return;
     }

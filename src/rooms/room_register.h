@@ -17,7 +17,7 @@ class Database;
 class frmMain;
 struct RoomEditValues;
 
-// The room register: lists every room and adds, modifies and deletes rooms. After each change the main
+// frmRoom: the room register: lists every room and adds, modifies and deletes rooms. After each change the main
 // window's room list is reloaded while the register stays open.
 class frmRoom : public QDialog
 {

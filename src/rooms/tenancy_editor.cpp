@@ -83,7 +83,7 @@ void TenancyEditor::cmdYes()
     ChuZuRow row = chuZuFromTexts(texts, !blnGaiZu);
     const QString tenant = tenantColumnText(row.czName, row.czSex);
     if (blnGaiZu) {
-        if (EditXuZuToMdb(main_.db(), main_.lngCurCzID, row) != 1) {
+        if (!EditXuZuToMdb(main_.db(), main_.lngCurCzID, row)) {
             refuse(QStringLiteral("房间改租失败！"));
             return;
         }

@@ -1,10 +1,11 @@
 #include "rooms/tenancy_history.h"
 
 #include "app/main_window.h"
-#include "fees/fee_list.h"
+#include "rooms/fee_list.h"
 #include "rooms/room_store.h"
 #include "rooms/tenancy_history_store.h"
 #include "widgets/prompt.h"
+#include "widgets/status_panel.h"
 
 #include "ui_tenancy_history.h"
 
@@ -23,9 +24,7 @@ frmCzHist::frmCzHist(Database& db, frmMain* owner) : QDialog(owner), ui(std::mak
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
 
     ui->cboFind->addItems(historySearchKinds());
     ui->ListView1->setColumnCount(int(pastTenancyColumnTitles().size()));
@@ -150,7 +149,7 @@ void frmCzHist::cmdDel_Click()
     if (Prompt::ask(this, QStringLiteral("金橘子房屋出租管理v1.0"), question, QMessageBox::Question) !=
         QMessageBox::Yes)
         return;
-    if (DelChuzuFromMdb(db_, tenancyIdOf(entry)) <= 0) {
+    if (!DelChuzuFromMdb(db_, tenancyIdOf(entry))) {
         setStatus(QStringLiteral("删除租赁历史记录失败!"));
         return;
     }

@@ -16,8 +16,8 @@ namespace zuke {
 class Database;
 class frmMain;
 
-// The tenancy history: searches the ended tenancies, shows the fee records of the selected one and deletes
-// a past tenancy with its fee records. Opens filtered by the room the main window shows, if any.
+// frmCzHist: the tenancy history window: searches the ended tenancies, shows the fee records of the selected one and
+// deletes a past tenancy with its fee records. Opens filtered by the room the main window shows, if any.
 class frmCzHist : public QDialog
 {
     Q_OBJECT

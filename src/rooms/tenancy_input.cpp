@@ -39,15 +39,6 @@ bool wholeYuan(const QString& text, qint32& out)
     return true;
 }
 
-QString oneLineText(const QString& text)
-{
-    QString s = text;
-    s.remove(QLatin1Char('\r'));
-    s.remove(QLatin1Char('\n'));
-    s.remove(QLatin1Char('\t'));
-    return s;
-}
-
 namespace {
 
 bool isSingle(const QString& text)
@@ -99,14 +90,14 @@ TenancyCheck checkTenancyTexts(const TenancyTexts& t)
 ChuZuRow chuZuFromTexts(const TenancyTexts& t, bool rentOut)
 {
     ChuZuRow r;
-    r.czName = oneLineText(t.name);
-    r.czSex = rentOut ? oneLineText(t.sex).trimmed() : oneLineText(t.sex);
-    r.czTel = oneLineText(t.tel);
-    r.czGdTel = oneLineText(t.gdTel);
-    r.czSfz = oneLineText(t.sfz);
-    r.czMail = oneLineText(t.mail);
-    r.czQQ = oneLineText(t.qq);
-    r.czCompany = oneLineText(t.company);
+    r.czName = removeLineBreaksBlankTabs(t.name);
+    r.czSex = rentOut ? removeLineBreaksBlankTabs(t.sex).trimmed() : removeLineBreaksBlankTabs(t.sex);
+    r.czTel = removeLineBreaksBlankTabs(t.tel);
+    r.czGdTel = removeLineBreaksBlankTabs(t.gdTel);
+    r.czSfz = removeLineBreaksBlankTabs(t.sfz);
+    r.czMail = removeLineBreaksBlankTabs(t.mail);
+    r.czQQ = removeLineBreaksBlankTabs(t.qq);
+    r.czCompany = removeLineBreaksBlankTabs(t.company);
     r.czStart = dateFromText(t.start);
     r.czEnd = dateFromText(t.end);
     wholeYuan(t.yajin, r.czYajin);
@@ -125,7 +116,7 @@ ChuZuRow chuZuFromTexts(const TenancyTexts& t, bool rentOut)
     r.czOther = t.other.trimmed().toFloat();
     r.czOtherUnit = t.otherUnit;
     r.czOtherTo = dateFromText(t.otherTo);
-    r.czBeizhu = oneLineText(t.beizhu);
+    r.czBeizhu = removeLineBreaksBlankTabs(t.beizhu);
     return r;
 }
 

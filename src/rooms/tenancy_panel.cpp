@@ -4,7 +4,7 @@
 #include "core/cycles.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "fees/fee_list.h"
+#include "rooms/fee_list.h"
 #include "widgets/colors.h"
 
 #include "ui_tenancy_panel.h"
@@ -212,7 +212,7 @@ void TenancyPanel::onDateFieldPicked(QLineEdit* field)
 TenancyTexts TenancyPanel::cleanedTexts()
 {
     for (QLineEdit* field : findChildren<QLineEdit*>()) {
-        const QString clean = oneLineText(field->text());
+        const QString clean = removeLineBreaksBlankTabs(field->text());
         if (clean != field->text())
             field->setText(clean);
     }

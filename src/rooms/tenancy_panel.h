@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/fee_records.h"
+#include "core/fee_records.h"
 #include "rooms/arrears.h"
 #include "rooms/tenancy_input.h"
 #include "rooms/tenancy_store.h"

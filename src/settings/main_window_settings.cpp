@@ -1,5 +1,5 @@
 #include "app/main_window.h"
-#include "settings/frm_peizhi.h"
+#include "settings/settings_window.h"
 
 namespace zuke {
 

@@ -3,8 +3,8 @@
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "exchange/export_file.h"
-#include "exchange/frm_js_file_out.h"
-#include "exchange/frm_js_ver_select.h"
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 #include "exchange_fixture.h"
 #include "widgets/prompt.h"
 

@@ -3,9 +3,9 @@
 #include "core/clock.h"
 #include "core/peizhi.h"
 #include "fees/fee_commands.h"
-#include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
+#include "rooms/fee_list.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
 

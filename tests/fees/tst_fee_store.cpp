@@ -313,7 +313,7 @@ void FeeStoreTest::deleteOnlyWaterTakesPreviousTenancysReading()
     const qint64 id = AddFeeToMdb(t.db(), r);
     QVERIFY(deleteFee(t.db(), room, cz, id, QStringLiteral("水费")).ok);
     TenancyPaidToTexts back;
-    QCOMPARE(readTenancyPaidTo(t.db(), cz, back), ReadResult::Ok);
+    QCOMPARE(readTenancyPaidTo(t.db(), cz, back), ReadStatus::Found);
     QFETCH(float, reading);
     QCOMPARE(back.readings[0], floatText(reading));
     QCOMPARE(back.paidTo[KindWater], QStringLiteral("2014-08-31"));
@@ -338,14 +338,14 @@ void FeeStoreTest::tenancyReadBack()
 {
     Fixture f;
     TenancyFeeView v;
-    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz, v), ReadResult::Ok);
+    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz, v), ReadStatus::Found);
     QCOMPARE(v.start, QStringLiteral("2014-09-01"));
     QCOMPARE(v.units[KindRent], QStringLiteral("月"));
     QCOMPARE(v.paidTo[KindOther], QStringLiteral("2014-08-31"));
     QCOMPARE(v.zujin, QStringLiteral("1500"));
     QCOMPARE(v.yajin, QStringLiteral("500"));
     QCOMPARE(v.readings[0], QStringLiteral("0"));
-    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz + 50, v), ReadResult::NoRow);
+    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz + 50, v), ReadStatus::Missing);
 }
 
 QTEST_GUILESS_MAIN(FeeStoreTest)

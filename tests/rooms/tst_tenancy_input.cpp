@@ -162,7 +162,7 @@ void TenancyInputTest::storedValues()
     t.beizhu = QStringLiteral("第一行\r\n第二行\n第三行\t完");
 
     const ChuZuRow rentOut = chuZuFromTexts(t, true);
-    QCOMPARE(rentOut.czName, QStringLiteral(" O'Brien"));
+    QCOMPARE(rentOut.czName, QStringLiteral(" O'Brien "));
     QCOMPARE(rentOut.czSex, QStringLiteral("女士"));
     QCOMPARE(rentOut.czTel, QStringLiteral("   ")); // blanks only are stored as typed
     QCOMPARE(rentOut.czYajin, 1500);
@@ -172,7 +172,7 @@ void TenancyInputTest::storedValues()
     QCOMPARE(rentOut.czZjUnit, QStringLiteral("季"));
     QCOMPARE(rentOut.czStart, QDate(2014, 9, 1));
     QCOMPARE(rentOut.czZjTo, QDate(2014, 8, 31));
-    QCOMPARE(rentOut.czBeizhu, QStringLiteral("第一行第二行第三行完"));
+    QCOMPARE(rentOut.czBeizhu, QStringLiteral("第一行第二行第三行 完"));
 
     // A change keeps the form of address as typed.
     QCOMPARE(chuZuFromTexts(t, false).czSex, QStringLiteral(" 女士 "));

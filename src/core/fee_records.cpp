@@ -1,4 +1,4 @@
-#include "fees/fee_records.h"
+#include "core/fee_records.h"
 
 #include "core/database.h"
 #include "core/helpers.h"
@@ -9,6 +9,11 @@
 
 namespace zuke {
 
+int feeKindOf(const QString& feeType)
+{
+    return int(feeKindCodes().indexOf(feeType));
+}
+
 const QStringList& feeKindCodes()
 {
     static const QStringList codes = {QStringLiteral("房租"), QStringLiteral("水费"), QStringLiteral("电费"),
@@ -18,8 +23,8 @@ const QStringList& feeKindCodes()
 
 bool isMeteredKind(const QString& feeType)
 {
-    const int i = feeKindCodes().indexOf(feeType);
-    return i >= 1 && i <= 3;
+    const int kind = feeKindOf(feeType);
+    return kind >= KindWater && kind <= KindGas;
 }
 
 bool readFeeRecords(Database& db, qint64 tenancyId, QVector<FeeRecord>& out)

@@ -15,7 +15,8 @@ namespace zuke {
 
 class Database;
 
-// The money taken per fee kind over a range of payment dates, with the grand total.
+// frmFeeQuery: the fee statistics window. The money taken per fee kind over a range of payment dates, with the grand
+// total.
 class frmFeeQuery : public QDialog
 {
     Q_OBJECT

@@ -1,14 +1,16 @@
-#include "settings/frm_peizhi.h"
+#include "settings/settings_window.h"
 
 #include "core/cycles.h"
+#include "core/helpers.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "exchange/auto_backup.h"
 #include "widgets/file_dlg.h"
 #include "widgets/prompt.h"
 #include "widgets/single_line.h"
+#include "widgets/status_panel.h"
 
-#include "ui_frm_peizhi.h"
+#include "ui_settings_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,8 +38,7 @@ frmPeiZhi::frmPeiZhi(Database& db, QWidget* parent)
 {
     ui->setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    panel_ = new QLabel(this);
-    ui->StatusBar1->addWidget(panel_, 1);
+    panel_ = addStatusPanel(ui->StatusBar1);
 
     nameLabels_ = {ui->lblName1_0, ui->lblName1_1, ui->lblName1_2, ui->lblName1_3, ui->lblName1_4};
     for (QLabel* l : nameLabels_) {
@@ -253,10 +254,10 @@ void frmPeiZhi::contentChanged()
         return;
     QPlainTextEdit* box = ui->txtContent;
     const QString text = box->toPlainText();
-    QString clean = removeTemplateBreaks(text);
+    QString clean = removeLineBreaksBlankTabs(text);
     if (clean != text || clean.size() > kTemplateMaxLength) {
         QTextCursor cursor = box->textCursor();
-        int caret = int(removeTemplateBreaks(text.left(cursor.position())).size());
+        int caret = int(removeLineBreaksBlankTabs(text.left(cursor.position())).size());
         if (clean.size() > kTemplateMaxLength) {
             // Like a box with a maximum length: what does not fit is refused.
             QApplication::beep();

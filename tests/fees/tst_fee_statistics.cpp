@@ -3,7 +3,7 @@
 #include "calendar/frm_in_date.h"
 #include "core/clock.h"
 #include "fee_fixture.h"
-#include "fees/fee_query.h"
+#include "fees/fee_statistics.h"
 
 #include <QtTest>
 
@@ -234,4 +234,4 @@ void FeeQueryTest::opensFromMainWindow()
 }
 
 QTEST_MAIN(FeeQueryTest)
-#include "tst_fee_query.moc"
+#include "tst_fee_statistics.moc"

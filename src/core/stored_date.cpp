@@ -1,4 +1,4 @@
-#include "exchange/stored_date.h"
+#include "core/stored_date.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,11 +1,12 @@
-#include "fees/fee_query.h"
+#include "fees/fee_statistics.h"
 
 #include "calendar/date_field.h"
 #include "core/clock.h"
 #include "core/helpers.h"
 #include "fees/fee_totals.h"
+#include "widgets/status_panel.h"
 
-#include "ui_fee_query.h"
+#include "ui_fee_statistics.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -17,9 +18,7 @@ frmFeeQuery::frmFeeQuery(Database& db, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
-    statusPanel_ = new QLabel(this);
-    statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(statusPanel_, 1);
+    statusPanel_ = addStatusPanel(ui->StatusBar1);
 
     // The range opens on the current month.
     const QDate today = Clock::today();

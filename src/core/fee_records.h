@@ -8,8 +8,13 @@ namespace zuke {
 
 class Database;
 
-// Fee kind codes as stored in Fee.feeType, in their fixed order (the fee window's modes 1 to 6 follow it).
+// The six fee kinds in their fixed order; the fee window's modes 1 to 6 are these plus one.
+enum FeeKind : int { KindRent = 0, KindWater, KindElectricity, KindGas, KindOther, KindDeposit, KindCount };
+
+// Fee kind codes as stored in Fee.feeType, in the order of FeeKind.
 const QStringList& feeKindCodes();
+// The fee kind of a feeType code ("房租" ... "押金"), -1 for any other text.
+int feeKindOf(const QString& feeType);
 bool isMeteredKind(const QString& feeType);
 
 // One stored fee record.

@@ -12,7 +12,7 @@ class frmJsFileOut;
 
 namespace zuke {
 
-// The export dialog: choose a file, export into it, see the outcome in the status bar.
+// frmJsFileOut: the export window (数据导出): choose a file, export into it, see the outcome in the status bar.
 class frmJsFileOut : public QDialog
 {
     Q_OBJECT

@@ -1,12 +1,13 @@
-#include "exchange/frm_js_file_out.h"
+#include "exchange/export_window.h"
 
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "exchange/export_file.h"
 #include "exchange/status_sink.h"
 #include "widgets/file_dlg.h"
+#include "widgets/status_panel.h"
 
-#include "ui_frm_js_file_out.h"
+#include "ui_export_window.h"
 
 #include <QLabel>
 
@@ -16,9 +17,7 @@ frmJsFileOut::frmJsFileOut(QWidget* parent) : QDialog(parent), ui(std::make_uniq
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    panel_ = new QLabel(ui->StatusBar1);
-    panel_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(panel_, 1);
+    panel_ = addStatusPanel(ui->StatusBar1);
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmJsFileOut::cmdFind_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmJsFileOut::cmdOK_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,8 +16,8 @@ namespace zuke {
 
 class Database;
 
-// The settings window: edits the settings record in memory and, on confirmation, stores it and runs the
-// automatic backup.
+// frmPeiZhi: the settings window (系统设置): edits the settings record in memory and, on confirmation, stores it and
+// runs the automatic backup.
 class frmPeiZhi : public QDialog
 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 #include "app/main_window.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
-#include "settings/frm_peizhi.h"
+#include "settings/settings_window.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
 
@@ -648,4 +648,4 @@ void FrmPeiZhiTest::openedFromTheMainWindow()
 }
 
 QTEST_MAIN(FrmPeiZhiTest)
-#include "tst_frm_peizhi.moc"
+#include "tst_settings_window.moc"

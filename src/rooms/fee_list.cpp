@@ -1,4 +1,4 @@
-#include "fees/fee_list.h"
+#include "rooms/fee_list.h"
 
 #include <QHeaderView>
 #include <QTreeWidget>

@@ -1,10 +1,11 @@
-#include "exchange/frm_js_ver_select.h"
+#include "exchange/import_window.h"
 
 #include "core/config.h"
 #include "exchange/import_flow.h"
 #include "widgets/file_dlg.h"
+#include "widgets/status_panel.h"
 
-#include "ui_frm_js_ver_select.h"
+#include "ui_import_window.h"
 
 #include <QLabel>
 
@@ -16,9 +17,7 @@ frmJsVerSelect::frmJsVerSelect(frmMain* main, QWidget* parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui->cboVer->setCurrentIndex(0);
-    panel_ = new QLabel(ui->StatusBar1);
-    panel_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(panel_, 1);
+    panel_ = addStatusPanel(ui->StatusBar1);
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmJsVerSelect::cmdFind_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmJsVerSelect::cmdOK_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);

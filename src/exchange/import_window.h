@@ -14,7 +14,8 @@ namespace zuke {
 
 class frmMain;
 
-// The import dialog: choose the file format and the file, import it, see the outcome in the status bar.
+// frmJsVerSelect: the import window (数据导入): choose the file format and the file, import it, see the outcome in the
+// status bar.
 class frmJsVerSelect : public QDialog
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/fee_records.h"
+#include "core/fee_records.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
