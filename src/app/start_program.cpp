@@ -4,6 +4,7 @@
 #include "calendar/lunar.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "widgets/prompt.h"
@@ -16,7 +17,17 @@ std::unique_ptr<frmMain> Main(const QStringList& arguments)
     const QString title = QStringLiteral("金橘子房屋出租管理v1.0");
     strMdbFile = chooseDatabasePath(programFolder(), arguments);
     const QString key = databasePassword();
-    CompactMdb(strMdbFile, key); // a failed compaction leaves the file as it was; start-up goes on
+    // One program at a time on a database; the hold lasts as long as the main window.
+    auto lock = std::make_unique<DatabaseLock>();
+    const DatabaseLock::Result held = lock->tryLock(strMdbFile);
+    if (held == DatabaseLock::Result::InUse) {
+        Prompt::inform(nullptr, title, databaseInUseText(strMdbFile), QMessageBox::Critical);
+        return nullptr;
+    }
+    // Without a hold (a folder where no lock file can be made) the files are not compacted.
+    // A failed compaction leaves the files as they were; start-up goes on.
+    const CompactOutcome compacted =
+        held == DatabaseLock::Result::Held ? CompactMdb(strMdbFile, key) : CompactOutcome::NotCompacted;
 
     Database& conn = MdbConn();
     if (!OpenMdb(conn, strMdbFile, key)) {
@@ -31,7 +42,11 @@ std::unique_ptr<frmMain> Main(const QStringList& arguments)
         conn.close();
         return nullptr;
     }
-    return std::make_unique<frmMain>(conn);
+    auto window = std::make_unique<frmMain>(conn);
+    lock.release()->setParent(window.get());
+    if (compacted == CompactOutcome::Damaged)
+        window->setStatus(damagedDatabaseText(), 0);
+    return window;
 }
 
 } // namespace zuke

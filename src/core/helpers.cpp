@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace zuke {
 
@@ -141,7 +142,15 @@ QString floatText(float value)
 
 qint64 roundHalfAway(double value)
 {
-    return static_cast<qint64>(std::round(value));
+    // Casting a value beyond the 64-bit range is undefined; such a value saturates instead.
+    const double rounded = std::round(value);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (rounded <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
 }
 
 QString oneDecimalText(double value)

@@ -31,7 +31,7 @@ QString floatText(float value);
 // "0.0": one decimal, halves rounded away from zero (2.25 -> "2.3", -0.25 -> "-0.3").
 QString oneDecimalText(double value);
 
-// Whole-number rounding with halves away from zero.
+// Whole-number rounding with halves away from zero; beyond the 64-bit range it saturates, NaN gives 0.
 qint64 roundHalfAway(double value);
 
 // Keeping a text on one line, so it cannot split a line or a field of the exchange file. Two rules:

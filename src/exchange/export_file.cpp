@@ -5,19 +5,25 @@
 #include "core/peizhi.h"
 #include "exchange/exchange_format.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace zuke {
 
 namespace {
 
-// Collects lines and writes them through the GB18030 encoder in large pieces.
+// Collects lines and writes them through the GB18030 encoder in large pieces, into a temporary file that
+// takes the target's name only when it is complete: a full disk never leaves half a file in its place.
+// The file holds tenants' details, so it is readable by its owner only.
 class ExchangeWriter
 {
 public:
     explicit ExchangeWriter(const QString& path) : file_(path), encoder_("GB18030") { buffer_.reserve(kChunk + 4096); }
-    bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    bool open()
+    {
+        return file_.open(QIODevice::WriteOnly) &&
+               file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     QString& line() { return buffer_; }
     bool endLine()
     {
@@ -30,23 +36,31 @@ public:
         buffer_.clear();
         return !encoder_.hasError() && file_.write(bytes) == bytes.size();
     }
-    bool close()
+    // Puts the complete file in place; false when anything failed on the way (the old file then stays).
+    bool commit()
     {
         if (!file_.isOpen())
             return false;
-        const bool ok = flush() && file_.flush();
-        file_.close();
-        return ok;
+        if (!flush())
+            file_.cancelWriting();
+        return file_.commit();
+    }
+    void abandon()
+    {
+        if (file_.isOpen())
+            file_.cancelWriting();
+        file_.commit(); // with the writing cancelled this only removes the temporary file
     }
 
 private:
     static constexpr qsizetype kChunk = 1 << 18;
-    QFile file_;
+    QSaveFile file_;
     QStringEncoder encoder_;
     QString buffer_;
 };
 
-// How a column becomes text: 'i' whole number, 's' single, 'd' date, 't' text.
+// How a column becomes text: 'i' whole number, 's' single, 'd' date, 't' text (as stored, even when it
+// looks like a date: the company field is free text).
 void appendValue(QString& out, const Statement& st, int column, char kind)
 {
     if (st.isNull(column))
@@ -82,7 +96,7 @@ const TableExport kTables[] = {
      "czYajin, czZujin, czZjUnit, czZjTo, czShui, czShuiUnit, czShuiTo, czDianFeng, czDianUnit, czDianTo, czMei, "
      "czMeiUnit, czMeiTo, czOther, czOtherUnit, czOtherTo, czBeizhu, czDxZujin, czDxShui, czDxDian, czDxMei, "
      "czDxOther FROM ChuZu ORDER BY czID",
-     "iittttttttdddiitdstdstdstdstdtddddd", SectionChuZu,
+     "iitttttttttddiitdstdstdstdstdtddddd", SectionChuZu,
      "数据导出中...[租赁信息]:", "数据自动导出备份中...[租赁信息]:"},
     // The fee record's own identity is not written: czID1 names its tenancy.
     {"SELECT czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, feeQmz1, feeFapiao FROM Fee "
@@ -151,7 +165,7 @@ bool ExportToFile(Database& db, const PeiZhi& settings, bool automatic, const QS
     };
     ExchangeWriter out(path);
     auto fail = [&]() {
-        out.close(); // what was written before the failure stays in the file
+        out.abandon(); // the file at `path` stays as it was
         report(exportFailedText(automatic));
         return false;
     };
@@ -190,8 +204,10 @@ bool ExportToFile(Database& db, const PeiZhi& settings, bool automatic, const QS
         if (st.failed() || !st.isValid())
             return fail();
     }
-    if (!out.close())
-        return fail();
+    if (!out.commit()) {
+        report(exportFailedText(automatic));
+        return false;
+    }
     report(exportDoneText(automatic));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
+#include "exchange/backup_rotation.h"
 #include "exchange/import_file.h"
 #include "widgets/prompt.h"
 
@@ -23,8 +24,13 @@ QString ImportFromFile(QWidget* owner, frmMain* main, const QString& path)
     // settings line left both as they were. Starting the SMS engine for an imported device comes with it.
     if (outcome.settingsRead)
         PeiZhiRec = outcome.settings;
-    if (main)
+    if (main) {
         main->reloadAfterImport();
+        // An imported backup path that leads nowhere, or onto the database, is told at once; every backup
+        // then refuses it again.
+        if (!backupTarget(PeiZhiRec, strMdbFile, 0).reachable)
+            main->setStatus(backupUnreachableText(), 0);
+    }
     return outcome.text;
 }
 

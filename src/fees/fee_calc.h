@@ -106,7 +106,9 @@ struct FeeCheck
 };
 // The confirm checks in order; the first failure is returned.
 FeeCheck validateFeeForm(const FeeForm& form);
-// Meter readings of the checked metered rows must be numbers before anything is stored.
+// Every checked amount must fit single precision (the last of validateFeeForm's checks).
+FeeCheck checkAmountsFit(const FeeForm& form);
+// Meter readings of the checked metered rows must be numbers that fit before anything is stored.
 FeeCheck checkReadingsAreNumbers(const FeeForm& form);
 
 // The fee records a collection posts, one per checked kind in kind order. A deposit has its period on the

@@ -122,10 +122,10 @@ bool DelFeeFromMdb(Database& db, qint64 feeId)
 bool CountFeeAndUpdateCz(Database& db, qint64 roomId, qint64 tenancyId, const QString& feeType)
 {
     const int kind = feeKindOf(feeType);
-    if (kind == KindDeposit)
+    // A deposit, or a record of a kind that is none of the six (an imported file may hold any text there),
+    // has no paid-to date to follow it.
+    if (kind == KindDeposit || kind < 0)
         return true;
-    if (kind < 0)
-        return false;
     LatestFee latest;
     if (!latestFeeOfKind(db, tenancyId, feeType, latest))
         return false;

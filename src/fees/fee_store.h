@@ -50,7 +50,7 @@ bool EditFeeToMdb(Database& db, const FeeRecord& rec);
 bool DelFeeFromMdb(Database& db, qint64 feeId);
 // Recomputes one kind's paid-to date (and reading of a metered kind) of the tenancy from its remaining
 // records: the latest record of the kind, else the day before the tenancy's start with the reading the
-// room's previous tenancy ended on. Nothing to do for the deposit.
+// room's previous tenancy ended on. Nothing to do for the deposit or a kind that is none of the six.
 bool CountFeeAndUpdateCz(Database& db, qint64 roomId, qint64 tenancyId, const QString& feeType);
 
 // The result of one posting operation: ok, or the message for the status bar.

@@ -5,6 +5,7 @@
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "exchange/auto_backup.h"
+#include "exchange/backup_rotation.h"
 #include "widgets/file_dlg.h"
 #include "widgets/prompt.h"
 #include "widgets/single_line.h"
@@ -300,6 +301,10 @@ void frmPeiZhi::cmdAutoBkup_Click()
     if (path.size() > kBackupPathMaxLength) {
         setStatus(QStringLiteral("备份文件路径太长(最多100个字符),请另选位置!"));
         QApplication::beep();
+        return;
+    }
+    if (!backupPathUsable(path, strMdbFile)) {
+        setStatus(backupUnreachableText());
         return;
     }
     ui->txtStrAutoBkup->setText(path);

@@ -1,12 +1,18 @@
 #include "app/main_window.h"
 #include "app/start_program.h"
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/schema.h"
 #include "core/startup.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
 
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace zuke;
 using zuke::test::TestDb;
@@ -21,10 +27,60 @@ private Q_SLOTS:
     void compaction();
     void compactionRemovesStaleTemp();
     void compactionOfMissingFileIsSilent();
+    void unfitDatabaseLeavesBothFiles_data();
+    void unfitDatabaseLeavesBothFiles();
+    void linkedDatabaseCompactedInPlace();
+    void damagedDatabaseKeepsBackup();
+    void fullDiskKeepsPreviousBackup();
+    void filesAreOwnerOnly();
+    void secondProgramIsRefused();
     void startFailures_data();
     void startFailures();
     void startSucceeds();
 };
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Rooms with long descriptions, most of them deleted again: a file with much free space.
+void fillAndThinOut(Database& db, int rooms)
+{
+    QVERIFY(db.begin());
+    for (int i = 0; i < rooms; ++i) {
+        Statement st = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjAbout) VALUES (?, ?)"));
+        st.bind(1, QString::number(i));
+        st.bind(2, QString(500, QLatin1Char('x')));
+        QVERIFY(st.exec());
+    }
+    QVERIFY(db.commit());
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM fangjian WHERE fjID > 10")));
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+} // namespace
 
 void StartupTest::init()
 {
@@ -76,9 +132,11 @@ void StartupTest::compaction()
     stale.write("old backup");
     stale.close();
 
-    QVERIFY(CompactMdb(path, TestDb::key()));
+    const ino_t inode = inodeOf(path);
+    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::Compacted);
     QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_tmp.mdb")));
     QVERIFY(QFileInfo(path).size() < before);
+    QCOMPARE(inodeOf(path), inode); // compacted where it lies, not replaced
     // Both the database and its fresh backup open with the same password and hold the data.
     for (const QString& p : {path, t.folder() + QStringLiteral("/zuke1_bak.mdb")}) {
         Database db;
@@ -104,7 +162,7 @@ void StartupTest::compactionRemovesStaleTemp()
     QVERIFY(temp.open(QIODevice::WriteOnly));
     temp.write("left over from an interrupted run");
     temp.close();
-    QVERIFY(CompactMdb(t.path(), TestDb::key()));
+    QCOMPARE(CompactMdb(t.path(), TestDb::key()), CompactOutcome::Compacted);
     QVERIFY(!temp.exists());
     Database db;
     QVERIFY(db.open(t.path(), TestDb::key()));
@@ -114,7 +172,7 @@ void StartupTest::compactionOfMissingFileIsSilent()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
-    QVERIFY(!CompactMdb(path, TestDb::key()));
+    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::NotCompacted);
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zuke1_bak.mdb"))));
 }
@@ -165,6 +223,177 @@ void StartupTest::startSucceeds()
     QVERIFY(QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
     window.reset(); // unloading the main window closes the connection
     QVERIFY(!MdbConn().isOpen());
+}
+
+// Only the landlord's database is compacted: anything else leaves the file and the backup byte for byte.
+void StartupTest::unfitDatabaseLeavesBothFiles_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("zero-length file") << "empty";
+    QTest::newRow("encrypted, no tables") << "tableless";
+    QTest::newRow("another key") << "key";
+    QTest::newRow("no settings row") << "nosettings";
+}
+
+void StartupTest::unfitDatabaseLeavesBothFiles()
+{
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
+    if (problem == QLatin1String("empty")) {
+        writeBytes(path, {});
+    } else if (problem == QLatin1String("nosettings")) {
+        TestDb t;
+        QVERIFY(t.db().execute(QStringLiteral("DELETE FROM PeiZhi")));
+        t.db().close();
+        QVERIFY(QFile::copy(t.path(), path));
+    } else {
+        Database db;
+        QVERIFY(db.create(path, problem == QLatin1String("key") ? QStringLiteral("999999") : TestDb::key()));
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE unrelated (x)")));
+    }
+    const QString backup = dir.filePath(QStringLiteral("zuke1_bak.mdb"));
+    writeBytes(backup, QByteArray("the last good copy ") + QByteArray(4096, 'b'));
+    const QByteArray database = bytesOf(path);
+    const QByteArray good = bytesOf(backup);
+
+    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::NotCompacted);
+    QCOMPARE(bytesOf(backup), good);
+    QCOMPARE(bytesOf(path), database);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zuke1_tmp.mdb"))));
+}
+
+// A database reached through a link stays a link; the file it points to is the one compacted, and keeps
+// its mode. The copies go beside the path the program was given.
+void StartupTest::linkedDatabaseCompactedInPlace()
+{
+    TestDb t;
+    fillAndThinOut(t.db(), 300);
+    t.db().close();
+    QVERIFY(::chmod(QFile::encodeName(t.path()).constData(), 0640) == 0);
+    QTemporaryDir other;
+    const QString link = other.filePath(QStringLiteral("zuke1.mdb"));
+    QVERIFY(QFile::link(t.path(), link));
+    const qint64 before = QFileInfo(t.path()).size();
+    const ino_t inode = inodeOf(t.path());
+
+    QCOMPARE(CompactMdb(link, TestDb::key()), CompactOutcome::Compacted);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), t.path());
+    QCOMPARE(inodeOf(t.path()), inode);
+    QVERIFY(QFileInfo(t.path()).size() < before);
+    QCOMPARE(modeOf(t.path()), mode_t(0640));
+    QVERIFY(QFileInfo::exists(other.filePath(QStringLiteral("zuke1_bak.mdb"))));
+    Database db;
+    QVERIFY(db.open(link, TestDb::key()));
+    Statement rooms = db.prepare(QStringLiteral("SELECT count(*) FROM fangjian"));
+    QVERIFY(rooms.next());
+    QCOMPARE(rooms.integer(0), 10);
+}
+
+// A file that fails the integrity check is left alone, the backup too, and the landlord is told.
+void StartupTest::damagedDatabaseKeepsBackup()
+{
+    TestDb t;
+    QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = '金橘子'")));
+    QVERIFY(t.db().begin());
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(t.addRoom(QString::number(i), {}, QString(300, QLatin1Char('y'))) > 0);
+    QVERIFY(t.db().commit());
+    t.db().close();
+    // Spoil one page near the end, in the room table and far from the settings row.
+    QFile f(t.path());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 3 * 4096 + 100));
+    f.write(QByteArray(64, '\x5a'));
+    f.close();
+    const QString backup = t.folder() + QStringLiteral("/zuke1_bak.mdb");
+    writeBytes(backup, "the last good copy");
+    const QByteArray damaged = bytesOf(t.path());
+
+    QCOMPARE(CompactMdb(t.path(), TestDb::key()), CompactOutcome::Damaged);
+    QCOMPARE(bytesOf(backup), QByteArray("the last good copy"));
+    QCOMPARE(bytesOf(t.path()), damaged);
+
+    // The program still starts on it, with the warning in the status bar.
+    auto window = Main({QStringLiteral("zuke"), t.path()});
+    QVERIFY(window);
+    QCOMPARE(window->statusText(0), damagedDatabaseText());
+    QCOMPARE(bytesOf(backup), QByteArray("the last good copy"));
+}
+
+// No room on the disk for the copies (a file size limit stands in for it): the database stays whole, the
+// previous backup stays as it was, and no temporary file is left.
+void StartupTest::fullDiskKeepsPreviousBackup()
+{
+    TestDb t;
+    fillAndThinOut(t.db(), 2000);
+    t.db().close();
+    const QString backup = t.folder() + QStringLiteral("/zuke1_bak.mdb");
+    writeBytes(backup, "the previous backup");
+
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit tight = old;
+    tight.rlim_cur = 8 * 1024; // less than the compacted database
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const CompactOutcome outcome = CompactMdb(t.path(), TestDb::key());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(outcome, CompactOutcome::Failed);
+    QCOMPARE(bytesOf(backup), QByteArray("the previous backup"));
+    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_tmp.mdb")));
+    Database db;
+    QVERIFY(db.open(t.path(), TestDb::key()));
+    Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("ok"));
+    Statement rooms = db.prepare(QStringLiteral("SELECT count(*) FROM fangjian"));
+    QVERIFY(rooms.next());
+    QCOMPARE(rooms.integer(0), 10);
+}
+
+void StartupTest::filesAreOwnerOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
+    const mode_t old = ::umask(022);
+    QString error;
+    const bool created = createDatabaseFile(path, TestDb::key(), &error);
+    const CompactOutcome outcome = CompactMdb(path, TestDb::key());
+    ::umask(old);
+    QVERIFY2(created, qPrintable(error));
+    QCOMPARE(outcome, CompactOutcome::Compacted);
+    QCOMPARE(modeOf(path), mode_t(0600));
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("zuke1_bak.mdb"))), mode_t(0600));
+}
+
+// A second program on the same database says so and touches nothing; the first keeps its hold for as long as
+// its main window lives.
+void StartupTest::secondProgramIsRefused()
+{
+    TestDb t;
+    t.db().close();
+    const QByteArray before = bytesOf(t.path());
+    {
+        DatabaseLock running;
+        QCOMPARE(running.tryLock(t.path()), DatabaseLock::Result::Held);
+        auto window = Main({QStringLiteral("zuke"), t.path()});
+        QVERIFY(!window);
+        QCOMPARE(Prompt::shown(), QStringList{databaseInUseText(t.path())});
+        QCOMPARE(bytesOf(t.path()), before);
+        QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
+        QVERIFY(!MdbConn().isOpen());
+    }
+    Prompt::clearShown();
+    auto first = Main({QStringLiteral("zuke"), t.path()});
+    QVERIFY(first);
+    DatabaseLock probe;
+    QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::InUse);
+    first.reset();
+    QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::Held);
 }
 
 QTEST_MAIN(StartupTest)

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace zuke;
 using namespace zuke::test;
 
@@ -24,11 +26,24 @@ private Q_SLOTS:
     void rotatesOverSixFilesBesideTheDatabase();
     void chosenFileRotatesToo();
     void unreachableFolderWritesNothing();
+    void neverOntoTheDatabase_data();
+    void neverOntoTheDatabase();
+    void backupIsOwnerOnly();
 
 private:
     std::unique_ptr<TestDb> t_;
     std::unique_ptr<frmMain> main_;
 };
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 void AutoBackupTest::init()
 {
@@ -60,6 +75,12 @@ void AutoBackupTest::targets_data()
     QTest::newRow("on, serial 5, blanks around") << 1 << "/data.txt   " << 5 << true << "/data5.txt";
     QTest::newRow("on, folder missing") << 1 << "/gone/data.txt" << 1 << false << "";
     QTest::newRow("on, no folder at all") << 1 << "NOFOLDER" << 1 << false << "";
+    QTest::newRow("on, upper-case extension") << 1 << "/DATA.TXT" << 2 << true << "/DATA2.TXT";
+    QTest::newRow("on, not a text file") << 1 << "/data.csv" << 1 << false << "";
+    QTest::newRow("on, no extension") << 1 << "/data" << 1 << false << "";
+    QTest::newRow("on, short name") << 1 << "/a.txt" << 4 << true << "/a4.txt";
+    QTest::newRow("on, the database itself") << 1 << "/zuke1.mdb" << 0 << false << "";
+    QTest::newRow("on, the backup copy") << 1 << "/zuke1_bak.mdb" << 0 << false << "";
 }
 
 void AutoBackupTest::targets()
@@ -118,6 +139,73 @@ void AutoBackupTest::unreachableFolderWritesNothing()
     QVERIFY(QDir(t_->folder()).mkdir(QStringLiteral("backup")));
     AutoBackup();
     QCOMPARE(QDir(t_->folder() + QStringLiteral("/backup")).entryList({"*.txt"}), QStringList{"data2.txt"});
+}
+
+// Whatever the settings say, the backup never lands on the database, its copies or its lock, also through
+// a link or a numbered name; the warning is shown and the database stays as it was.
+void AutoBackupTest::neverOntoTheDatabase_data()
+{
+    QTest::addColumn<QString>("link");   // a link made in the test folder, pointing at...
+    QTest::addColumn<QString>("target"); // ...this file of the test folder
+    QTest::addColumn<QString>("chosen"); // the backup path, relative to the test folder
+    QTest::newRow("link to the database") << "db.txt"
+                                          << "zuke1.mdb"
+                                          << "/db.txt";
+    QTest::newRow("link to the backup copy") << "bak.txt"
+                                             << "zuke1_bak.mdb"
+                                             << "/bak.txt";
+    QTest::newRow("link to the temporary copy") << "tmp.txt"
+                                                << "zuke1_tmp.mdb"
+                                                << "/tmp.txt";
+    QTest::newRow("link to the lock") << "lock.txt"
+                                      << "zuke1.mdb.lock"
+                                      << "/lock.txt";
+    QTest::newRow("numbered name is a link to the database") << "data3.txt"
+                                                             << "zuke1.mdb"
+                                                             << "/data.txt";
+    QTest::newRow("upper-case link to the database") << "DB.TXT"
+                                                     << "zuke1.mdb"
+                                                     << "/DB.TXT";
+    QTest::newRow("a folder") << ""
+                              << ""
+                              << "/folder.txt";
+}
+
+void AutoBackupTest::neverOntoTheDatabase()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, chosen);
+    const QDir folder(t_->folder());
+    QVERIFY(folder.mkdir(QStringLiteral("folder.txt")));
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(folder.filePath(target), folder.filePath(link)));
+    main_.reset();
+    const QByteArray before = readFile(t_->path());
+    QVERIFY(MdbConn().open(t_->path(), TestDb::key()));
+    main_ = std::make_unique<frmMain>(MdbConn());
+    PeiZhiRec.intAutoBkup = 1;
+    PeiZhiRec.strAutoBkup = t_->folder() + chosen;
+    for (int i = 0; i < 6; ++i) {
+        AutoBackup();
+        QCOMPARE(main_->statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+    }
+    main_.reset();
+    QCOMPARE(readFile(t_->path()), before);
+    QVERIFY(!QFileInfo(folder.filePath(QStringLiteral("zuke1_bak.mdb"))).isFile());
+    QVERIFY(!QFileInfo(folder.filePath(QStringLiteral("zuke1_tmp.mdb"))).isFile());
+}
+
+void AutoBackupTest::backupIsOwnerOnly()
+{
+    PeiZhiRec.intAutoBkup = 0;
+    const mode_t mask = ::umask(022);
+    AutoBackup();
+    ::umask(mask);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(QDir(t_->folder()).filePath(QStringLiteral("自动备份1.txt"))).constData(), &st),
+             0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 QTEST_MAIN(AutoBackupTest)

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void importDeclinedOrRefused();
     void failedImportKeepsSettings();
     void importRefreshesMainWindow();
+    void importedBackupPathOntoTheDatabaseIsTold();
 
 private:
     QString exportedFile();
@@ -233,6 +234,30 @@ void ExchangeWindowsTest::importRefreshesMainWindow()
     QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
     QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 3);
     QCOMPARE(child<QLabel>(&main, "lblFjNum1")->text().trimmed(), QStringLiteral("3"));
+}
+
+// A file whose settings send the backup onto the database: the import goes through, and the main window says
+// at once that the backup path cannot be used.
+void ExchangeWindowsTest::importedBackupPathOntoTheDatabaseIsTold()
+{
+    const QString link = t_->folder() + QStringLiteral("/data.txt");
+    QVERIFY(QFile::link(t_->path(), link));
+    TestDb source;
+    PeiZhi settings = exchangeSettings(source.db());
+    settings.intAutoBkup = 1;
+    settings.strAutoBkup = link;
+    const QString path = t_->folder() + QStringLiteral("/source.txt");
+    QVERIFY(ExportToFile(source.db(), settings, false, path, {}));
+
+    frmMain main(MdbConn());
+    frmJsVerSelect dialog(&main, &main);
+    FileDialogs::setNextFileName(path);
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    dialog.cmdOK_Click();
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QCOMPARE(main.statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+    QCOMPARE(PeiZhiRec.strAutoBkup.trimmed(), link);
 }
 
 QTEST_MAIN(ExchangeWindowsTest)

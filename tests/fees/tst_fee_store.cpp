@@ -260,6 +260,11 @@ void FeeStoreTest::deleteRecomputes_data()
                               << "2014-08-31";
     QTest::newRow("deposit") << "押金" << 1 << "czZjTo"
                              << "2099-01-01";
+    // An imported file may hold any text as the kind: such a record goes like a deposit.
+    QTest::newRow("kind none of the six") << "租金补差" << 2 << "czZjTo"
+                                          << "2099-01-01";
+    QTest::newRow("rent with a trailing blank") << "房租 " << 1 << "czZjTo"
+                                                << "2099-01-01";
 }
 
 void FeeStoreTest::deleteRecomputes()
@@ -268,7 +273,7 @@ void FeeStoreTest::deleteRecomputes()
     QFETCH(int, records);
     QFETCH(QString, column);
     Fixture f;
-    // A deposit changes no tenancy field, whatever it holds.
+    // A deposit (or a kind none of the six) changes no tenancy field, whatever it holds.
     Statement mark = f.t.db().prepare(QStringLiteral("UPDATE ChuZu SET czZjTo = '2099-01-01' WHERE czID = ?"));
     mark.bind(1, f.cz);
     QVERIFY(mark.exec());

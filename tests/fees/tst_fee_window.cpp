@@ -333,6 +333,10 @@ void FeeWindowTest::validationMessages_data()
                                     << "txtYj";
     QTest::newRow("rent checked before water") << QStringList{rent, "click:chkShui"} << "房租没有设定费用区间！"
                                                << "";
+    QTest::newRow("rent 1e39") << QStringList{rent, rentCycle, "set:txtZj=1e39"} << "房租数额过大！"
+                               << "txtZj";
+    QTest::newRow("deposit 1e308") << QStringList{"click:chkYj", "set:txtYj=1e308"} << "押金数额过大！"
+                                   << "txtYj";
 }
 
 void FeeWindowTest::validationMessages()

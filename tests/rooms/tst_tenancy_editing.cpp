@@ -229,6 +229,12 @@ void TenancyEditingTest::refusedConfirmations_data()
     QTest::newRow("other charge") << "txtOther"
                                   << "5元"
                                   << "其它费必须是数字！";
+    QTest::newRow("deposit 2^31") << "txtYajin"
+                                  << "2147483648"
+                                  << "押金数额过大！";
+    QTest::newRow("water reading 1e39") << "txtShui"
+                                        << "1e39"
+                                        << "用水读数数值过大！";
 }
 
 void TenancyEditingTest::refusedConfirmations()

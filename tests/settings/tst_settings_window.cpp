@@ -597,6 +597,7 @@ void FrmPeiZhiTest::backupBrowse_data()
     QTest::newRow("cancelled") << "" << before << "";
     QTest::newRow("too long for the record")
         << "/mnt/" + QString(100, QLatin1Char('a')) + ".txt" << before << "备份文件路径太长(最多100个字符),请另选位置!";
+    QTest::newRow("a link to the database") << "LINK" << before << "严重警告:自动备份路径不可存取，数据自动备份失败!";
 }
 
 void FrmPeiZhiTest::backupBrowse()
@@ -609,6 +610,10 @@ void FrmPeiZhiTest::backupBrowse()
     rec.strAutoBkup = QStringLiteral("/mnt/usb/旧.txt");
     store(rec);
     frmPeiZhi w(db_->db());
+    if (chosen == QLatin1String("LINK")) {
+        chosen = db_->folder() + QStringLiteral("/db.txt");
+        QVERIFY(QFile::link(db_->path(), chosen));
+    }
     FileDialogs::setNextFileName(chosen);
     child<QPushButton>(w, "cmdAutoBkup")->click();
     QCOMPARE(QDir::fromNativeSeparators(child<QLineEdit>(w, "txtStrAutoBkup")->text()), shown);
