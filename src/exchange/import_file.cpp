@@ -82,26 +82,26 @@ bool fileSingle(QStringView text, float& out)
 // the memory with it.
 constexpr qint64 kMaxLineBytes = 1 << 20;
 
-enum class ReadResult { Ok, Unreadable, LineTooLong };
+enum class FileReadOutcome { Ok, Unreadable, LineTooLong };
 
 // Reads the whole file in pieces, counting lines as the import does (CR LF, LF or a lone CR end one).
 // `lineNo` is the line in hand when reading stops.
-ReadResult readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo)
+FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo)
 {
     lineNo = 0;
     // A device or a pipe (/dev/zero) never ends; only a regular file is read.
     if (!QFileInfo(path).isFile())
-        return ReadResult::Unreadable;
+        return FileReadOutcome::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Unreadable;
+        return FileReadOutcome::Unreadable;
     lineNo = 1;
     qint64 lineLength = 0;
     bool afterCr = false;
     for (;;) {
         const QByteArray chunk = file.read(1 << 20);
         if (file.error() != QFileDevice::NoError)
-            return ReadResult::Unreadable;
+            return FileReadOutcome::Unreadable;
         if (chunk.isEmpty())
             break;
         for (const char c : chunk) {
@@ -110,14 +110,14 @@ ReadResult readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo)
                     ++lineNo;
                 lineLength = 0;
             } else if (++lineLength > kMaxLineBytes) {
-                return ReadResult::LineTooLong;
+                return FileReadOutcome::LineTooLong;
             }
             afterCr = c == '\r';
         }
         bytes += chunk;
     }
     lineNo = 0;
-    return ReadResult::Ok;
+    return FileReadOutcome::Ok;
 }
 
 class Importer
@@ -252,7 +252,7 @@ ImportOutcome Importer::run(const QString& path)
 
     QByteArray bytes;
     int readingLine = 0;
-    if (readExchangeFile(path, bytes, readingLine) != ReadResult::Ok)
+    if (readExchangeFile(path, bytes, readingLine) != FileReadOutcome::Ok)
         return stop(readingLine, dataError(readingLine));
     const QString text = decodeExchangeBytes(bytes);
 
