@@ -5,8 +5,6 @@
 
 namespace zuke {
 
-PeiZhi PeiZhiRec;
-
 const QStringList& peiZhiColumns()
 {
     static const QStringList columns = {

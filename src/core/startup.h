@@ -19,11 +19,7 @@ QString databaseFolder(const QString& databasePath);
 // leaving the files as far as they got.
 bool CompactMdb(const QString& databasePath, const QString& key);
 
-// Opens the shared connection on `path`.
+// Opens the program's connection on `path`.
 bool OpenMdb(Database& conn, const QString& path, const QString& key);
-
-// The process-wide connection and database path.
-Database& MdbConn();
-extern QString strMdbFile;
 
 } // namespace zuke

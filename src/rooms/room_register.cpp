@@ -1,7 +1,6 @@
 #include "rooms/room_register.h"
 
-#include "app/main_window.h"
-#include "exchange/auto_backup.h"
+#include "core/session.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"
 #include "widgets/prompt.h"
@@ -13,8 +12,8 @@
 
 namespace zuke {
 
-frmRoom::frmRoom(Database& db, frmMain* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::frmRoom>()), db_(db), main_(owner)
+frmRoom::frmRoom(Session& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmRoom>()), session_(session), db_(session.db())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -42,6 +41,12 @@ QString frmRoom::statusText() const
 void frmRoom::setStatus(const QString& text)
 {
     status_->setText(text);
+}
+
+void frmRoom::changed()
+{
+    Q_EMIT roomsChanged();
+    session_.notifyChanged();
 }
 
 qint64 frmRoom::roomIdOf(const QTreeWidgetItem* entry)
@@ -124,11 +129,7 @@ void frmRoom::cmdAdd_Click()
     ui->ListView1->setCurrentItem(entry);
     ui->ListView1->scrollToItem(entry);
     showCount();
-    if (main_) {
-        main_->GetandDispChuZu(-1, QString());
-        main_->RefreshFjNum();
-    }
-    AutoBackup();
+    changed();
 }
 
 void frmRoom::cmdEdit_Click()
@@ -149,9 +150,7 @@ void frmRoom::cmdEdit_Click()
     setEntry(entry, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout);
     ui->ListView1->setCurrentItem(entry);
     ui->ListView1->scrollToItem(entry);
-    if (main_)
-        main_->GetandDispChuZu(-1, QString());
-    AutoBackup();
+    changed();
 }
 
 void frmRoom::cmdDel_Click()
@@ -173,11 +172,7 @@ void frmRoom::cmdDel_Click()
     delete entry;
     setStatus(QStringLiteral("删除成功!"));
     showCount();
-    if (main_) {
-        main_->GetandDispChuZu(-1, QString());
-        main_->RefreshFjNum();
-    }
-    AutoBackup();
+    changed();
 }
 
 } // namespace zuke

@@ -2,6 +2,7 @@
 #include "app/start_program.h"
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "core/session.h"
 #include "core/startup.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
@@ -144,10 +145,12 @@ void StartupTest::startFailures()
     if (problem == QLatin1String("company"))
         QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = NULL")));
     t.db().close();
-    auto window = Main({QStringLiteral("zuke"), path});
+    Database conn;
+    Session session(conn);
+    auto window = Main(session, {QStringLiteral("zuke"), path});
     QVERIFY(!window);
     QCOMPARE(Prompt::shown(), messages);
-    QVERIFY(!MdbConn().isOpen());
+    QVERIFY(!conn.isOpen());
     QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/none.mdb")));
 }
 
@@ -156,15 +159,18 @@ void StartupTest::startSucceeds()
     TestDb t;
     QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = '金橘子'")));
     t.db().close();
-    auto window = Main({QStringLiteral("zuke"), t.path()});
+    Database conn;
+    Session session(conn);
+    auto window = Main(session, {QStringLiteral("zuke"), t.path()});
     QVERIFY(window);
     QVERIFY(Prompt::shown().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("金橘子房屋出租管理v1.0"));
-    QCOMPARE(PeiZhiRec.strCompany.trimmed(), QStringLiteral("金橘子"));
-    QCOMPARE(strMdbFile, t.path());
+    QCOMPARE(session.settings().strCompany.trimmed(), QStringLiteral("金橘子"));
+    QCOMPARE(session.databasePath(), t.path());
+    QVERIFY(conn.isOpen());
     QVERIFY(QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
     window.reset(); // unloading the main window closes the connection
-    QVERIFY(!MdbConn().isOpen());
+    QVERIFY(!conn.isOpen());
 }
 
 QTEST_MAIN(StartupTest)

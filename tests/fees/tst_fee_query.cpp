@@ -219,7 +219,7 @@ void FeeQueryTest::closes()
 void FeeQueryTest::opensFromMainWindow()
 {
     TestDb t;
-    frmMain main(t.db());
+    frmMain main(t.session());
     main.show();
     QString shownTitle;
     // The window is modal: look at it and close it from the event loop it runs.
