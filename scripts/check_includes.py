@@ -5,8 +5,6 @@ The folders form layers; a file may include its own folder and the folders liste
 app/ sits on top and only the program's main and the app/support tests include it. Files built into zuke_core (the
 library without widgets) include no widget or printing header and no header of zuke_gui.
 Usage: check_includes.py [REPO_ROOT]; prints one line per wrong include and exits 1 when there is any.
-Includes listed in scripts/include_exceptions.txt ("FILE INCLUDED-PATH" per line) are reported but do not fail:
-the list holds the known ones still being removed, and only shrinks.
 """
 import glob
 import os
@@ -117,32 +115,16 @@ def check(root):
     return wrong
 
 
-def known_exceptions(root):
-    path = os.path.join(root, "scripts", "include_exceptions.txt")
-    if not os.path.exists(path):
-        return set()
-    with open(path, encoding="utf-8") as f:
-        return {" ".join(line.split()) for line in f if line.strip() and not line.startswith("#")}
-
-
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     root = os.path.abspath(root)
-    known = known_exceptions(root)
     wrong = check(root)
-    new = [text for key, text in wrong if key not in known]
-    for key, text in wrong:
-        if key in known:
-            print(f"known: {text}")
-    for text in new:
+    for _, text in wrong:
         print(text)
-    gone = known - {key for key, _ in wrong}
-    for key in sorted(gone):
-        print(f"fixed, remove from scripts/include_exceptions.txt: {key}")
-    if new:
-        print(f"{len(new)} include(s) point the wrong way; see the layer map in docs/glossary.md.")
+    if wrong:
+        print(f"{len(wrong)} include(s) point the wrong way; see the layer map in docs/glossary.md.")
         return 1
-    print(f"Includes point one way ({len(wrong)} known exception(s) left).")
+    print("Includes point one way.")
     return 0
 
 

@@ -16,7 +16,7 @@ QString strDateToPick(const QString& fieldText);
 QString strPickToDate(const QString& pickText);
 
 // "FFE0C0" -> red 255, green 224, blue 192 as the number red + 256 * green + 65536 * blue; a pair that is
-// not hexadecimal, or missing, counts as 0. Windows turn it into a QColor with hexColor() (app/colors.h).
+// not hexadecimal, or missing, counts as 0. Windows turn it into a QColor with hexColor() (widgets/colors.h).
 qint32 lngHexColor(const QString& hex);
 
 // False only when the caret (characters before the insertion point) lies inside a "{...}" placeholder.

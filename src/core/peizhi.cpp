@@ -6,8 +6,6 @@
 
 namespace zuke {
 
-PeiZhi PeiZhiRec;
-
 const QStringList& peiZhiColumns()
 {
     static const QStringList columns = {

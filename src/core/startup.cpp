@@ -10,14 +10,6 @@
 
 namespace zuke {
 
-QString strMdbFile;
-
-Database& MdbConn()
-{
-    static Database conn;
-    return conn;
-}
-
 QString chooseDatabasePath(const QString& programFolder, const QStringList& arguments)
 {
     if (arguments.size() > 1 && !arguments.at(1).isEmpty())

@@ -30,11 +30,7 @@ CompactOutcome CompactMdb(const QString& databasePath, const QString& key);
 // The status text for a database that failed the integrity check.
 QString damagedDatabaseText();
 
-// Opens the shared connection on `path`.
+// Opens the program's connection on `path`.
 bool OpenMdb(Database& conn, const QString& path, const QString& key);
-
-// The process-wide connection and database path.
-Database& MdbConn();
-extern QString strMdbFile;
 
 } // namespace zuke

@@ -9,14 +9,6 @@
 
 namespace zuke {
 
-int BackupSerial = 0;
-
-int advanceBackupSerial()
-{
-    BackupSerial = (BackupSerial + 1) % 6;
-    return BackupSerial;
-}
-
 QString backupUnreachableText()
 {
     return QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!");

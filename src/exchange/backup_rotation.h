@@ -6,13 +6,6 @@ namespace zuke {
 
 struct PeiZhi;
 
-// The automatic backup rotates over six files; the serial lives for one run of the program only, so the
-// first backup of every run goes to the file with the digit 1.
-extern int BackupSerial;
-
-// Advances BackupSerial to the next of 0..5 and gives the new value.
-int advanceBackupSerial();
-
 struct BackupTarget
 {
     bool reachable = false; // false: the backup path is unusable (see below); nothing is to be written

@@ -1,7 +1,6 @@
 #include "exchange/export_window.h"
 
-#include "core/peizhi.h"
-#include "core/startup.h"
+#include "core/session.h"
 #include "exchange/export_file.h"
 #include "exchange/status_sink.h"
 #include "widgets/file_dlg.h"
@@ -13,7 +12,8 @@
 
 namespace zuke {
 
-frmJsFileOut::frmJsFileOut(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmJsFileOut>())
+frmJsFileOut::frmJsFileOut(Session& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmJsFileOut>()), session_(session)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -40,7 +40,7 @@ void frmJsFileOut::cmdFind_Click()
 void frmJsFileOut::cmdOK_Click()
 {
     const QString path = ui->txtOutPath->text().trimmed();
-    ExportToFile(MdbConn(), PeiZhiRec, false, path,
+    ExportToFile(session_.db(), session_.settings(), false, path,
                  throttledStatus([this](const QString& text) { panel_->setText(text); }, ui->StatusBar1));
     ui->txtOutPath->clear();
     ui->cmdOK->setEnabled(false);

@@ -12,12 +12,14 @@ class frmJsFileOut;
 
 namespace zuke {
 
+class Session;
+
 // frmJsFileOut: the export window (数据导出): choose a file, export into it, see the outcome in the status bar.
 class frmJsFileOut : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmJsFileOut(QWidget* parent = nullptr);
+    explicit frmJsFileOut(Session& session, QWidget* parent = nullptr);
     ~frmJsFileOut() override;
 
     QString statusText() const;
@@ -28,6 +30,7 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::frmJsFileOut> ui;
+    Session& session_;
     QLabel* panel_ = nullptr;
 };
 

@@ -11,8 +11,8 @@
 
 namespace zuke {
 
-frmJsVerSelect::frmJsVerSelect(frmMain* main, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmJsVerSelect>()), main_(main)
+frmJsVerSelect::frmJsVerSelect(Session& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmJsVerSelect>()), session_(session)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -45,9 +45,11 @@ void frmJsVerSelect::cmdFind_Click()
 void frmJsVerSelect::cmdOK_Click()
 {
     ui->cmdNo->setEnabled(false);
-    const QString outcome = ImportFromFile(this, main_, ui->txtPath->text());
-    if (!outcome.isEmpty())
-        panel_->setText(outcome);
+    const ImportRun outcome = ImportFromFile(this, session_, ui->txtPath->text());
+    if (outcome.imported)
+        Q_EMIT dataImported();
+    if (!outcome.text.isEmpty())
+        panel_->setText(outcome.text);
     ui->txtPath->clear();
     ui->cmdOK->setEnabled(false);
     ui->cmdNo->setEnabled(true);

@@ -12,19 +12,21 @@ class frmJsVerSelect;
 
 namespace zuke {
 
-class frmMain;
+class Session;
 
 // frmJsVerSelect: the import window (数据导入): choose the file format and the file, import it, see the outcome in the
-// status bar.
+// status bar. A committed import is announced by dataImported(), so the main window reloads.
 class frmJsVerSelect : public QDialog
 {
     Q_OBJECT
 public:
-    // `main` is refreshed after a successful import; it may be null (tests).
-    explicit frmJsVerSelect(frmMain* main, QWidget* parent = nullptr);
+    explicit frmJsVerSelect(Session& session, QWidget* parent = nullptr);
     ~frmJsVerSelect() override;
 
     QString statusText() const;
+
+Q_SIGNALS:
+    void dataImported();
 
 public Q_SLOTS:
     void cmdFind_Click();
@@ -32,7 +34,7 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::frmJsVerSelect> ui;
-    frmMain* main_ = nullptr;
+    Session& session_;
     QLabel* panel_ = nullptr;
 };
 

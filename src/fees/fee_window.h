@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/peizhi.h"
 #include "fees/fee_calc.h"
 
 #include <QDialog>
@@ -30,8 +31,9 @@ class frmFeeEdit : public QDialog
     Q_OBJECT
 public:
     // `selectedRow` and `feeId`: the fee-list row being corrected (modify mode only).
-    frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomId, qint64 tenancyId, int intFeeEditMode,
-               const QStringList& selectedRow = {}, qint64 feeId = -1, QWidget* parent = nullptr);
+    // `settings`: the kinds collected, their rates and whether receipts are printed.
+    frmFeeEdit(Database& db, const PeiZhi& settings, const TenancyFeeView& tenancy, qint64 roomId, qint64 tenancyId,
+               int intFeeEditMode, const QStringList& selectedRow = {}, qint64 feeId = -1, QWidget* parent = nullptr);
     ~frmFeeEdit() override;
 
     int intFeeEditMode() const { return mode_; }
@@ -96,6 +98,7 @@ private:
 
     std::unique_ptr<Ui::frmFeeEdit> ui;
     Database& db_;
+    const PeiZhi settings_;
     TenancyFeeView tenancy_;
     qint64 roomId_;
     qint64 tenancyId_;

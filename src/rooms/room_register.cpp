@@ -1,7 +1,6 @@
 #include "rooms/room_register.h"
 
-#include "app/main_window.h"
-#include "exchange/auto_backup.h"
+#include "core/session.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"
 #include "widgets/prompt.h"
@@ -14,8 +13,8 @@
 
 namespace zuke {
 
-frmRoom::frmRoom(Database& db, frmMain* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::frmRoom>()), db_(db), main_(owner)
+frmRoom::frmRoom(Session& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmRoom>()), session_(session), db_(session.db())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -41,6 +40,12 @@ QString frmRoom::statusText() const
 void frmRoom::setStatus(const QString& text)
 {
     status_->setText(text);
+}
+
+void frmRoom::changed()
+{
+    Q_EMIT roomsChanged();
+    session_.notifyChanged();
 }
 
 qint64 frmRoom::roomIdOf(const QTreeWidgetItem* entry)
@@ -123,11 +128,7 @@ void frmRoom::cmdAdd_Click()
     ui->ListView1->setCurrentItem(entry);
     ui->ListView1->scrollToItem(entry);
     showCount();
-    if (main_) {
-        main_->GetandDispChuZu(-1, QString());
-        main_->RefreshFjNum();
-    }
-    AutoBackup();
+    changed();
 }
 
 void frmRoom::cmdEdit_Click()
@@ -148,9 +149,7 @@ void frmRoom::cmdEdit_Click()
     setEntry(entry, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout);
     ui->ListView1->setCurrentItem(entry);
     ui->ListView1->scrollToItem(entry);
-    if (main_)
-        main_->GetandDispChuZu(-1, QString());
-    AutoBackup();
+    changed();
 }
 
 void frmRoom::cmdDel_Click()
@@ -172,11 +171,7 @@ void frmRoom::cmdDel_Click()
     delete entry;
     setStatus(QStringLiteral("删除成功!"));
     showCount();
-    if (main_) {
-        main_->GetandDispChuZu(-1, QString());
-        main_->RefreshFjNum();
-    }
-    AutoBackup();
+    changed();
 }
 
 } // namespace zuke

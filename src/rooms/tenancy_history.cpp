@@ -1,6 +1,5 @@
 #include "rooms/tenancy_history.h"
 
-#include "app/main_window.h"
 #include "rooms/fee_list.h"
 #include "rooms/room_store.h"
 #include "rooms/tenancy_history_store.h"
@@ -20,7 +19,8 @@ constexpr int kAllRecords = 0;
 constexpr int kRoomNumber = 1;
 } // namespace
 
-frmCzHist::frmCzHist(Database& db, frmMain* owner) : QDialog(owner), ui(std::make_unique<Ui::frmCzHist>()), db_(db)
+frmCzHist::frmCzHist(Database& db, qint64 currentRoomId, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmCzHist>()), db_(db)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -44,7 +44,7 @@ frmCzHist::frmCzHist(Database& db, frmMain* owner) : QDialog(owner), ui(std::mak
 
     // Opened on a room of the main window: show that room's past tenancies.
     QString roomNo;
-    if (owner && owner->lngCurFjID > 0 && readRoomNumber(db_, owner->lngCurFjID, roomNo)) {
+    if (currentRoomId > 0 && readRoomNumber(db_, currentRoomId, roomNo)) {
         ui->cboFind->setCurrentIndex(kRoomNumber);
         ui->txtFind->setText(roomNo);
     } else {

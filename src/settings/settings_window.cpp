@@ -3,8 +3,7 @@
 #include "core/cycles.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "core/startup.h"
-#include "exchange/auto_backup.h"
+#include "core/session.h"
 #include "exchange/backup_rotation.h"
 #include "widgets/file_dlg.h"
 #include "widgets/prompt.h"
@@ -32,10 +31,10 @@ void setAllEnabled(std::initializer_list<QWidget*> widgets, bool on)
 
 } // namespace
 
-frmPeiZhi::frmPeiZhi(Database& db, QWidget* parent)
+frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      ui(std::make_unique<Ui::frmPeiZhi>()), db_(db)
+      ui(std::make_unique<Ui::frmPeiZhi>()), session_(session)
 {
     ui->setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -54,7 +53,7 @@ frmPeiZhi::frmPeiZhi(Database& db, QWidget* parent)
         keepSingleLine(box);
 
     fillLists();
-    loadForm(formFromPeiZhi(PeiZhiRec, strMdbFile));
+    loadForm(formFromPeiZhi(session_.settings(), session_.databasePath()));
     showDevice();
     enableWater();
     enableElectricity();
@@ -183,9 +182,9 @@ PeiZhiForm frmPeiZhi::readForm() const
 
 void frmPeiZhi::showDevice()
 {
-    ui->txtDxUser->setText(PeiZhiRec.DxUser.trimmed());
-    ui->txtDxUserCom->setText(PeiZhiRec.DxUserCom.trimmed());
-    const bool registered = PeiZhiRec.deviceRegistered();
+    ui->txtDxUser->setText(session_.settings().DxUser.trimmed());
+    ui->txtDxUserCom->setText(session_.settings().DxUserCom.trimmed());
+    const bool registered = session_.settings().deviceRegistered();
     ui->cmdSjAutoSense->setEnabled(!registered);
     ui->cmdSjZhuXiao->setEnabled(registered);
 }
@@ -217,7 +216,7 @@ void frmPeiZhi::printToggled()
 {
     const bool on = ui->chkIntPrint->isChecked();
     if (!on) {
-        const PeiZhiForm stored = formFromPeiZhi(PeiZhiRec, strMdbFile);
+        const PeiZhiForm stored = formFromPeiZhi(session_.settings(), session_.databasePath());
         ui->txtCompany->setText(stored.company);
         ui->OptPrint1->setChecked(stored.print == 1);
         ui->OptPrint2->setChecked(stored.print != 1);
@@ -229,7 +228,7 @@ void frmPeiZhi::reminderToggled()
 {
     const bool on = ui->chkIntDxCharge->isChecked();
     if (!on) {
-        const PeiZhiForm stored = formFromPeiZhi(PeiZhiRec, strMdbFile);
+        const PeiZhiForm stored = formFromPeiZhi(session_.settings(), session_.databasePath());
         ui->txtIntDxPassDays->setText(stored.passDays);
         ui->txtIntDxEndDays->setText(stored.endDays);
         ui->txtContent->setPlainText(stored.content);
@@ -245,7 +244,7 @@ void frmPeiZhi::backupToggled()
 {
     const bool on = ui->chkIntAutoBkup->isChecked();
     // An empty path while off stores "no chosen file": the backup then goes beside the database.
-    ui->txtStrAutoBkup->setText(on ? backupPathWhenOn(PeiZhiRec, strMdbFile) : QString());
+    ui->txtStrAutoBkup->setText(on ? backupPathWhenOn(session_.settings(), session_.databasePath()) : QString());
     setAllEnabled({ui->lblAutoBkup, ui->txtStrAutoBkup, ui->cmdAutoBkup}, on);
 }
 
@@ -303,7 +302,7 @@ void frmPeiZhi::cmdAutoBkup_Click()
         QApplication::beep();
         return;
     }
-    if (!backupPathUsable(path, strMdbFile)) {
+    if (!backupPathUsable(path, session_.databasePath())) {
         setStatus(backupUnreachableText());
         return;
     }
@@ -363,10 +362,13 @@ void frmPeiZhi::cmdOK_Click()
         refuse(problem);
         return;
     }
-    applyPeiZhiForm(form, PeiZhiRec);
-    if (SavePeiZhi(db_, PeiZhiRec)) {
+    PeiZhi settings = session_.settings();
+    applyPeiZhiForm(form, settings);
+    // The new values apply for the rest of the run even when the table cannot take them.
+    session_.setSettings(settings);
+    if (SavePeiZhi(session_.db(), settings)) {
         setStatus(QStringLiteral("系统设置参数保存成功!"));
-        AutoBackup();
+        session_.notifyChanged();
     } else {
         // The new values stay in memory for this run; the table keeps the old ones.
         setStatus(QStringLiteral("系统设置参数保存失败!"));

@@ -14,7 +14,7 @@ class QLabel;
 
 namespace zuke {
 
-class Database;
+class Session;
 
 // frmPeiZhi: the settings window (系统设置): edits the settings record in memory and, on confirmation, stores it and
 // runs the automatic backup.
@@ -22,7 +22,7 @@ class frmPeiZhi : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmPeiZhi(Database& db, QWidget* parent = nullptr);
+    explicit frmPeiZhi(Session& session, QWidget* parent = nullptr);
     ~frmPeiZhi() override;
 
     QString statusText() const;
@@ -54,7 +54,7 @@ private:
     void setStatus(const QString& text);
 
     std::unique_ptr<Ui::frmPeiZhi> ui;
-    Database& db_;
+    Session& session_;
     QLabel* panel_ = nullptr;
     QList<QLabel*> nameLabels_;
     QString previousContent_;

@@ -4,6 +4,7 @@
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/schema.h"
+#include "core/session.h"
 #include "core/startup.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
@@ -202,10 +203,12 @@ void StartupTest::startFailures()
     if (problem == QLatin1String("company"))
         QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = NULL")));
     t.db().close();
-    auto window = Main({QStringLiteral("zuke"), path});
+    Database conn1;
+    Session session1(conn1);
+    auto window = Main(session1, {QStringLiteral("zuke"), path});
     QVERIFY(!window);
     QCOMPARE(Prompt::shown(), messages);
-    QVERIFY(!MdbConn().isOpen());
+    QVERIFY(!conn1.isOpen());
     QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/none.mdb")));
 }
 
@@ -214,15 +217,17 @@ void StartupTest::startSucceeds()
     TestDb t;
     QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = '金橘子'")));
     t.db().close();
-    auto window = Main({QStringLiteral("zuke"), t.path()});
+    Database conn2;
+    Session session2(conn2);
+    auto window = Main(session2, {QStringLiteral("zuke"), t.path()});
     QVERIFY(window);
     QVERIFY(Prompt::shown().isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("金橘子房屋出租管理v1.0"));
-    QCOMPARE(PeiZhiRec.strCompany.trimmed(), QStringLiteral("金橘子"));
-    QCOMPARE(strMdbFile, t.path());
+    QCOMPARE(session2.settings().strCompany.trimmed(), QStringLiteral("金橘子"));
+    QCOMPARE(session2.databasePath(), t.path());
     QVERIFY(QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
     window.reset(); // unloading the main window closes the connection
-    QVERIFY(!MdbConn().isOpen());
+    QVERIFY(!conn2.isOpen());
 }
 
 // Only the landlord's database is compacted: anything else leaves the file and the backup byte for byte.
@@ -316,7 +321,9 @@ void StartupTest::damagedDatabaseKeepsBackup()
     QCOMPARE(bytesOf(t.path()), damaged);
 
     // The program still starts on it, with the warning in the status bar.
-    auto window = Main({QStringLiteral("zuke"), t.path()});
+    Database conn3;
+    Session session3(conn3);
+    auto window = Main(session3, {QStringLiteral("zuke"), t.path()});
     QVERIFY(window);
     QCOMPARE(window->statusText(0), damagedDatabaseText());
     QCOMPARE(bytesOf(backup), QByteArray("the last good copy"));
@@ -380,15 +387,19 @@ void StartupTest::secondProgramIsRefused()
     {
         DatabaseLock running;
         QCOMPARE(running.tryLock(t.path()), DatabaseLock::Result::Held);
-        auto window = Main({QStringLiteral("zuke"), t.path()});
+        Database conn4;
+        Session session4(conn4);
+        auto window = Main(session4, {QStringLiteral("zuke"), t.path()});
         QVERIFY(!window);
         QCOMPARE(Prompt::shown(), QStringList{databaseInUseText(t.path())});
         QCOMPARE(bytesOf(t.path()), before);
         QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
-        QVERIFY(!MdbConn().isOpen());
+        QVERIFY(!conn4.isOpen());
     }
     Prompt::clearShown();
-    auto first = Main({QStringLiteral("zuke"), t.path()});
+    Database conn5;
+    Session session5(conn5);
+    auto first = Main(session5, {QStringLiteral("zuke"), t.path()});
     QVERIFY(first);
     DatabaseLock probe;
     QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::InUse);

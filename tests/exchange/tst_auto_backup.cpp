@@ -1,12 +1,9 @@
-#include "../support/test_db.h"
-#include "app/main_window.h"
 #include "core/peizhi.h"
-#include "core/startup.h"
 #include "exchange/auto_backup.h"
 #include "exchange/backup_rotation.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QtTest>
 
@@ -31,8 +28,12 @@ private Q_SLOTS:
     void backupIsOwnerOnly();
 
 private:
+    // The last status text the backup gave.
+    QString status() const { return status_; }
+
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<AutoBackup> backup_;
+    QString status_;
 };
 
 namespace {
@@ -47,18 +48,17 @@ QByteArray readFile(const QString& path)
 
 void AutoBackupTest::init()
 {
-    t_ = std::make_unique<TestDb>();
-    QVERIFY(MdbConn().open(t_->path(), TestDb::key()));
-    QVERIFY(LoadPeiZhi(MdbConn(), PeiZhiRec));
-    strMdbFile = t_->path();
-    BackupSerial = 0; // a new run of the program
-    main_ = std::make_unique<frmMain>(MdbConn());
+    resetTestState();
+    t_ = std::make_unique<TestDb>(); // a new run of the program: its backup counter starts at 0
+    backup_ = std::make_unique<AutoBackup>(t_->session());
+    status_.clear();
+    connect(backup_.get(), &AutoBackup::statusText, this, [this](const QString& text) { status_ = text; });
     t_->addRoom(QStringLiteral("101"));
 }
 
 void AutoBackupTest::cleanup()
 {
-    main_.reset(); // closes the shared connection
+    backup_.reset();
     t_.reset();
 }
 
@@ -101,16 +101,16 @@ void AutoBackupTest::targets()
 
 void AutoBackupTest::rotatesOverSixFilesBesideTheDatabase()
 {
-    PeiZhiRec.intAutoBkup = 0;
+    t_->changeSettings([](PeiZhi& s) { s.intAutoBkup = 0; });
     const QStringList expected = {"自动备份1.txt", "自动备份2.txt", "自动备份3.txt", "自动备份4.txt",
                                   "自动备份5.txt", "自动备份.txt",  "自动备份1.txt"};
     for (const QString& name : expected) {
-        main_->setStatus(QString());
-        AutoBackup();
+        status_.clear();
+        t_->session().notifyChanged(); // the backup runs on every reported change
         const QString file = QDir(t_->folder()).filePath(name);
         QVERIFY2(QFile::exists(file), qPrintable(name));
         QVERIFY(QFile::remove(file));
-        QCOMPARE(main_->statusText(0), QStringLiteral("数据自动导出备份完毕"));
+        QCOMPARE(status(), QStringLiteral("数据自动导出备份完毕"));
         QCOMPARE(QDir(t_->folder()).entryList({"*.txt"}), QStringList());
     }
 }
@@ -118,10 +118,13 @@ void AutoBackupTest::rotatesOverSixFilesBesideTheDatabase()
 void AutoBackupTest::chosenFileRotatesToo()
 {
     QVERIFY(QDir(t_->folder()).mkdir(QStringLiteral("backup")));
-    PeiZhiRec.intAutoBkup = 1;
-    PeiZhiRec.strAutoBkup = t_->folder() + QStringLiteral("/backup/data.txt");
-    AutoBackup();
-    AutoBackup();
+    const QString chosen = t_->folder() + QStringLiteral("/backup/data.txt");
+    t_->changeSettings([&](PeiZhi& s) {
+        s.intAutoBkup = 1;
+        s.strAutoBkup = chosen;
+    });
+    backup_->run();
+    backup_->run();
     QCOMPARE(QDir(t_->folder() + QStringLiteral("/backup")).entryList({"*.txt"}),
              (QStringList{"data1.txt", "data2.txt"}));
     QCOMPARE(QDir(t_->folder()).entryList({"*.txt"}), QStringList()); // nothing beside the database
@@ -129,15 +132,18 @@ void AutoBackupTest::chosenFileRotatesToo()
 
 void AutoBackupTest::unreachableFolderWritesNothing()
 {
-    PeiZhiRec.intAutoBkup = 1;
-    PeiZhiRec.strAutoBkup = t_->folder() + QStringLiteral("/backup/data.txt");
-    AutoBackup();
-    QCOMPARE(main_->statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
-    QCOMPARE(BackupSerial, 1);
+    const QString chosen = t_->folder() + QStringLiteral("/backup/data.txt");
+    t_->changeSettings([&](PeiZhi& s) {
+        s.intAutoBkup = 1;
+        s.strAutoBkup = chosen;
+    });
+    backup_->run();
+    QCOMPARE(status(), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+    QCOMPARE(t_->session().backupCounter(), 1);
     QVERIFY(Prompt::shown().isEmpty()); // a status text, no message box
     // The next change tries again, with the serial moved on.
     QVERIFY(QDir(t_->folder()).mkdir(QStringLiteral("backup")));
-    AutoBackup();
+    backup_->run();
     QCOMPARE(QDir(t_->folder() + QStringLiteral("/backup")).entryList({"*.txt"}), QStringList{"data2.txt"});
 }
 
@@ -180,17 +186,16 @@ void AutoBackupTest::neverOntoTheDatabase()
     QVERIFY(folder.mkdir(QStringLiteral("folder.txt")));
     if (!link.isEmpty())
         QVERIFY(QFile::link(folder.filePath(target), folder.filePath(link)));
-    main_.reset();
     const QByteArray before = readFile(t_->path());
-    QVERIFY(MdbConn().open(t_->path(), TestDb::key()));
-    main_ = std::make_unique<frmMain>(MdbConn());
-    PeiZhiRec.intAutoBkup = 1;
-    PeiZhiRec.strAutoBkup = t_->folder() + chosen;
+    t_->changeSettings([&](PeiZhi& s) {
+        s.intAutoBkup = 1;
+        s.strAutoBkup = t_->folder() + chosen;
+    });
     for (int i = 0; i < 6; ++i) {
-        AutoBackup();
-        QCOMPARE(main_->statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+        status_.clear();
+        backup_->run();
+        QCOMPARE(status(), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
     }
-    main_.reset();
     QCOMPARE(readFile(t_->path()), before);
     QVERIFY(!QFileInfo(folder.filePath(QStringLiteral("zuke1_bak.mdb"))).isFile());
     QVERIFY(!QFileInfo(folder.filePath(QStringLiteral("zuke1_tmp.mdb"))).isFile());
@@ -198,9 +203,9 @@ void AutoBackupTest::neverOntoTheDatabase()
 
 void AutoBackupTest::backupIsOwnerOnly()
 {
-    PeiZhiRec.intAutoBkup = 0;
+    t_->changeSettings([](PeiZhi& s) { s.intAutoBkup = 0; });
     const mode_t mask = ::umask(022);
-    AutoBackup();
+    backup_->run();
     ::umask(mask);
     struct stat st;
     QCOMPARE(::stat(QFile::encodeName(QDir(t_->folder()).filePath(QStringLiteral("自动备份1.txt"))).constData(), &st),

@@ -1,9 +1,9 @@
 // The statistics window: its opening range, the range check, the figures and the messages.
-#include "app/main_window.h"
 #include "calendar/frm_in_date.h"
 #include "core/clock.h"
 #include "fee_fixture.h"
 #include "fees/fee_statistics.h"
+#include "window_fixture.h"
 
 #include <QtTest>
 
@@ -219,7 +219,7 @@ void FeeQueryTest::closes()
 void FeeQueryTest::opensFromMainWindow()
 {
     TestDb t;
-    frmMain main(t.db());
+    frmMain main(t.session());
     main.show();
     QString shownTitle;
     // The window is modal: look at it and close it from the event loop it runs.

@@ -1,13 +1,14 @@
 // The receipt after a payment: what it takes from the fee window, the tenancy panel and the settings, and a
 // printer failure that leaves the payment stored.
-#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/peizhi.h"
 #include "fake_printer.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
-#include "test_db.h"
+#include "rooms/room_controller.h"
+#include "rooms/tenancy_panel.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -30,10 +31,9 @@ private Q_SLOTS:
 
 void ReceiptFromFeeTest::init()
 {
-    Prompt::setTesting(true);
+    zuke::test::resetTestState();
     Clock::setToday(QDate(2014, 9, 3));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    PeiZhiRec = PeiZhi();
 }
 
 void ReceiptFromFeeTest::cleanup()
@@ -96,11 +96,13 @@ void ReceiptFromFeeTest::paymentReceipt()
     TestDb t;
     const qint64 room = t.addRoom(QStringLiteral("101"));
     const qint64 cz = t.addTenancy(room, true, QStringLiteral("张三"));
-    PeiZhiRec.intPrint = quint8(intPrint);
-    PeiZhiRec.strCompany = QStringLiteral("金橘子物业");
-    frmMain main(t.db());
+    PeiZhi settings;
+    settings.intPrint = quint8(intPrint);
+    settings.strCompany = QStringLiteral("金橘子物业");
+    t.session().setSettings(settings);
+    frmMain main(t.session());
     main.show();
-    QCOMPARE(main.lngCurCzID, cz);
+    QCOMPARE(main.rooms().currentTenancyId(), cz);
 
     ReceiptData seen;
     bool driven = false;
@@ -112,7 +114,7 @@ void ReceiptFromFeeTest::paymentReceipt()
         w->findChild<QCheckBox*>(QStringLiteral("chkZj"))->click();
         w->findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
         w->findChild<QCheckBox*>(QStringLiteral("chkYj"))->click();
-        seen = receiptDataForPayment(main, *w);
+        seen = receiptDataForPayment(*zuke::test::child<TenancyPanel>(&main, "TenancyPanel"), settings, *w);
         w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         if (w->isVisible())
             w->reject();

@@ -1,11 +1,10 @@
 // The settings window offscreen: loading, the enable rules, the checks of confirming with their focus and
 // selection, what reaches table PeiZhi, the template editor and the backup path.
-#include "app/main_window.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
 #include "settings/settings_window.h"
-#include "test_db.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QtTest>
 
@@ -20,6 +19,7 @@
 #include <memory>
 
 using namespace zuke;
+using zuke::test::child;
 
 class FrmPeiZhiTest : public QObject
 {
@@ -59,22 +59,15 @@ private:
     // Stores the record in the table and in memory, as a previous session would have.
     void store(const PeiZhi& rec);
     PeiZhi stored();
-    template <typename T> T* child(frmPeiZhi& w, const char* name)
-    {
-        T* c = w.findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    // Registers or frees a device in the table and in the session, as device detection does.
+    bool saveDxUser(const QString& flag, const QString& device, const QString& port, const QString& quirk);
     std::unique_ptr<test::TestDb> db_;
 };
 
 void FrmPeiZhiTest::init()
 {
-    Prompt::setTesting(true);
+    test::resetTestState();
     db_ = std::make_unique<test::TestDb>();
-    strMdbFile = db_->path();
-    QVERIFY(LoadPeiZhi(db_->db(), PeiZhiRec));
 }
 
 void FrmPeiZhiTest::cleanup()
@@ -85,9 +78,17 @@ void FrmPeiZhiTest::cleanup()
 void FrmPeiZhiTest::store(const PeiZhi& rec)
 {
     QVERIFY(SavePeiZhi(db_->db(), rec));
-    PeiZhiRec = rec;
-    QVERIFY(SaveDxUser(db_->db(), PeiZhiRec, rec.DxUserFlag.trimmed(), rec.DxUser.trimmed(), rec.DxUserCom.trimmed(),
-                       rec.DxUserSjErr.trimmed()));
+    db_->session().setSettings(rec);
+    QVERIFY(
+        saveDxUser(rec.DxUserFlag.trimmed(), rec.DxUser.trimmed(), rec.DxUserCom.trimmed(), rec.DxUserSjErr.trimmed()));
+}
+
+bool FrmPeiZhiTest::saveDxUser(const QString& flag, const QString& device, const QString& port, const QString& quirk)
+{
+    PeiZhi rec = db_->session().settings();
+    const bool ok = SaveDxUser(db_->db(), rec, flag, device, port, quirk);
+    db_->session().setSettings(rec);
+    return ok;
 }
 
 PeiZhi FrmPeiZhiTest::stored()
@@ -100,7 +101,7 @@ PeiZhi FrmPeiZhiTest::stored()
 
 void FrmPeiZhiTest::loadsTheRecord()
 {
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.DxTail = QStringLiteral("金橘子");
     rec.DxDayLim = 250;
     rec.DxSendTime = QStringLiteral("21:00");
@@ -120,7 +121,7 @@ void FrmPeiZhiTest::loadsTheRecord()
     rec.intDxEndDays = 2;
     store(rec);
 
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     QCOMPARE(w.windowTitle(), QStringLiteral("系统设置"));
     QCOMPARE(child<QLineEdit>(w, "txtDxTail")->text(), QStringLiteral("金橘子"));
     QCOMPARE(child<QLineEdit>(w, "txtDxDayLim")->text(), QStringLiteral("250"));
@@ -139,14 +140,15 @@ void FrmPeiZhiTest::loadsTheRecord()
     QCOMPARE(child<QLineEdit>(w, "txtCompany")->text(), QStringLiteral("金橘子公寓"));
     QCOMPARE(child<QLineEdit>(w, "txtIntDxPassDays")->text(), QStringLiteral("-3"));
     QCOMPARE(child<QLineEdit>(w, "txtIntDxEndDays")->text(), QStringLiteral("2"));
-    QCOMPARE(child<QPlainTextEdit>(w, "txtContent")->toPlainText(), PeiZhiRec.strDxContent.trimmed());
-    QCOMPARE(child<QLabel>(w, "lblZfNums")->text(), QString::number(PeiZhiRec.strDxContent.trimmed().size()));
+    QCOMPARE(child<QPlainTextEdit>(w, "txtContent")->toPlainText(), db_->session().settings().strDxContent.trimmed());
+    QCOMPARE(child<QLabel>(w, "lblZfNums")->text(),
+             QString::number(db_->session().settings().strDxContent.trimmed().size()));
     QVERIFY(child<QCheckBox>(w, "Check1")->isChecked());
 }
 
 void FrmPeiZhiTest::listsHoldTheirItems()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     const auto items = [](QComboBox* c) {
         QStringList l;
         for (int i = 0; i < c->count(); ++i)
@@ -183,9 +185,8 @@ void FrmPeiZhiTest::deviceButtons()
 {
     QFETCH(QString, flag);
     QFETCH(bool, senseEnabled);
-    QVERIFY(SaveDxUser(db_->db(), PeiZhiRec, flag, QStringLiteral("Nokia 6230"), QStringLiteral("COM3"),
-                       QStringLiteral("0")));
-    frmPeiZhi w(db_->db());
+    QVERIFY(saveDxUser(flag, QStringLiteral("Nokia 6230"), QStringLiteral("COM3"), QStringLiteral("0")));
+    frmPeiZhi w(db_->session());
     QCOMPARE(child<QLineEdit>(w, "txtDxUser")->text(), QStringLiteral("Nokia 6230"));
     QCOMPARE(child<QLineEdit>(w, "txtDxUserCom")->text(), QStringLiteral("COM3"));
     QVERIFY(child<QLineEdit>(w, "txtDxUser")->isReadOnly());
@@ -217,13 +218,13 @@ void FrmPeiZhiTest::enableRules()
     QFETCH(QString, box);
     QFETCH(QStringList, followers);
     for (const bool initially : {false, true}) {
-        PeiZhi rec = PeiZhiRec;
+        PeiZhi rec = db_->session().settings();
         rec.intHaveShui = rec.intHaveDian = rec.intHaveMei = rec.intHaveOther = initially;
         rec.intPrint = initially ? 2 : 0;
         rec.intDxCharge = rec.intAutoBkup = initially;
         rec.strCompany = QStringLiteral("金橘子");
         store(rec);
-        frmPeiZhi w(db_->db());
+        frmPeiZhi w(db_->session());
         auto* chk = child<QCheckBox>(w, qPrintable(box));
         QCOMPARE(chk->isChecked(), initially);
         for (const bool on : {initially, !initially, initially}) {
@@ -239,7 +240,7 @@ void FrmPeiZhiTest::enableRules()
 
 void FrmPeiZhiTest::rentStaysChecked()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     w.show();
     auto* rent = child<QCheckBox>(w, "Check1");
     QTest::mouseClick(rent, Qt::LeftButton);
@@ -290,7 +291,7 @@ void FrmPeiZhiTest::refusals()
     QFETCH(QString, focus);
     QFETCH(bool, selected);
     QFETCH(QString, message);
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.intHaveShui = rec.intHaveDian = 1;
     rec.intDxCharge = 1;
     rec.intDxPassDays = 0;
@@ -300,7 +301,7 @@ void FrmPeiZhiTest::refusals()
     store(rec);
     const PeiZhi before = stored();
 
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     if (auto* line = w.findChild<QLineEdit*>(box))
@@ -320,14 +321,13 @@ void FrmPeiZhiTest::refusals()
         QCOMPARE(line->selectedText(), line->text());
     }
     QCOMPARE(stored().DxTail, before.DxTail);
-    QCOMPARE(PeiZhiRec.DxTail, before.DxTail);
+    QCOMPARE(db_->session().settings().DxTail, before.DxTail);
 }
 
 void FrmPeiZhiTest::savesTheRecord()
 {
-    QVERIFY(SaveDxUser(db_->db(), PeiZhiRec, QStringLiteral("1"), QStringLiteral("WAVECOM"), QStringLiteral("COM4"),
-                       QStringLiteral("2")));
-    frmPeiZhi w(db_->db());
+    QVERIFY(saveDxUser(QStringLiteral("1"), QStringLiteral("WAVECOM"), QStringLiteral("COM4"), QStringLiteral("2")));
+    frmPeiZhi w(db_->session());
     child<QLineEdit>(w, "txtDxTail")->setText(QStringLiteral(" 金橘子 "));
     child<QLineEdit>(w, "txtDxDayLim")->setText(QStringLiteral("29999"));
     child<QComboBox>(w, "cboDxSendTime")->setCurrentText(QStringLiteral("22:00"));
@@ -381,42 +381,42 @@ void FrmPeiZhiTest::savesTheRecord()
     QCOMPARE(rec.DxUser.trimmed(), QStringLiteral("WAVECOM"));
     QCOMPARE(rec.DxUserCom.trimmed(), QStringLiteral("COM4"));
     // The record in memory carries the same values.
-    QCOMPARE(PeiZhiRec.intDxPassDays, qint16(-10));
-    QCOMPARE(PeiZhiRec.ShuiOutRate, 0.1f);
-    QCOMPARE(PeiZhiRec.DxUser.trimmed(), QStringLiteral("WAVECOM"));
+    QCOMPARE(db_->session().settings().intDxPassDays, qint16(-10));
+    QCOMPARE(db_->session().settings().ShuiOutRate, 0.1f);
+    QCOMPARE(db_->session().settings().DxUser.trimmed(), QStringLiteral("WAVECOM"));
 }
 
 void FrmPeiZhiTest::failedSaveKeepsValuesInMemory()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     QVERIFY(db_->db().execute(QStringLiteral("DROP TABLE PeiZhi")));
     child<QLineEdit>(w, "txtDxDayLim")->setText(QStringLiteral("321"));
     child<QPushButton>(w, "cmdOK")->click();
     QCOMPARE(w.statusText(), QStringLiteral("系统设置参数保存失败!"));
     QCOMPARE(w.result(), int(QDialog::Accepted)); // closes whatever the outcome
-    QCOMPARE(PeiZhiRec.DxDayLim, qint16(321));
+    QCOMPARE(db_->session().settings().DxDayLim, qint16(321));
 }
 
 void FrmPeiZhiTest::cancelWritesNothing()
 {
-    const PeiZhi before = PeiZhiRec;
-    frmPeiZhi w(db_->db());
+    const PeiZhi before = db_->session().settings();
+    frmPeiZhi w(db_->session());
     child<QLineEdit>(w, "txtDxDayLim")->setText(QStringLiteral("321"));
     child<QCheckBox>(w, "chkIntAutoBkup")->setChecked(true);
     child<QPushButton>(w, "cmdNo")->click();
     QCOMPARE(w.result(), int(QDialog::Rejected));
-    QCOMPARE(PeiZhiRec.DxDayLim, before.DxDayLim);
+    QCOMPARE(db_->session().settings().DxDayLim, before.DxDayLim);
     QCOMPARE(stored().DxDayLim, before.DxDayLim);
     QCOMPARE(stored().intAutoBkup, before.intAutoBkup);
 }
 
 void FrmPeiZhiTest::printOffRestoresStoredValues()
 {
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.intPrint = 1;
     rec.strCompany = QStringLiteral("金橘子公寓");
     store(rec);
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     child<QLineEdit>(w, "txtCompany")->setText(QStringLiteral("别的名字"));
     child<QRadioButton>(w, "OptPrint2")->setChecked(true);
     child<QCheckBox>(w, "chkIntPrint")->setChecked(false);
@@ -429,13 +429,13 @@ void FrmPeiZhiTest::printOffRestoresStoredValues()
 
 void FrmPeiZhiTest::reminderOffRestoresStoredValues()
 {
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.intDxCharge = 1;
     rec.intDxPassDays = 1;
     rec.intDxEndDays = 5;
     rec.strDxContent = QStringLiteral("{房间号}到期");
     store(rec);
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     child<QLineEdit>(w, "txtIntDxPassDays")->setText(QStringLiteral("abc"));
     child<QLineEdit>(w, "txtIntDxEndDays")->setText(QStringLiteral("-9"));
     child<QPlainTextEdit>(w, "txtContent")->setPlainText(QString());
@@ -452,7 +452,7 @@ void FrmPeiZhiTest::reminderOffRestoresStoredValues()
 
 void FrmPeiZhiTest::templateLosesLineBreaks()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     auto* box = child<QPlainTextEdit>(w, "txtContent");
     box->setPlainText(QString());
     box->insertPlainText(QStringLiteral("  您好\r\n{承租人}\n请缴费  "));
@@ -463,7 +463,7 @@ void FrmPeiZhiTest::templateLosesLineBreaks()
 
 void FrmPeiZhiTest::templateKeepsItsLimit()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     auto* box = child<QPlainTextEdit>(w, "txtContent");
     const QString full(167, QLatin1Char('x'));
     box->setPlainText(full);
@@ -477,7 +477,7 @@ void FrmPeiZhiTest::templateKeepsItsLimit()
 
 void FrmPeiZhiTest::placeholderLabels()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     w.show();
     auto* box = child<QPlainTextEdit>(w, "txtContent");
     child<QCheckBox>(w, "chkIntDxCharge")->setChecked(true);
@@ -503,7 +503,7 @@ void FrmPeiZhiTest::placeholderLabels()
 
 void FrmPeiZhiTest::placeholderInsideAnother()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     w.show();
     child<QCheckBox>(w, "chkIntDxCharge")->setChecked(true);
     auto* box = child<QPlainTextEdit>(w, "txtContent");
@@ -518,7 +518,7 @@ void FrmPeiZhiTest::placeholderInsideAnother()
 
 void FrmPeiZhiTest::enterInTemplateConfirms()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     w.show();
     child<QCheckBox>(w, "chkIntDxCharge")->setChecked(true);
     child<QLineEdit>(w, "txtDxDayLim")->setText(QStringLiteral("77"));
@@ -545,11 +545,11 @@ void FrmPeiZhiTest::backupPathShown()
     QFETCH(int, on);
     QFETCH(QString, storedPath);
     QFETCH(bool, defaultShown);
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.intAutoBkup = quint8(on);
     rec.strAutoBkup = storedPath;
     store(rec);
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     const QString defaultPath = QDir::toNativeSeparators(db_->folder() + QStringLiteral("/自动备份.txt"));
     QCOMPARE(child<QLineEdit>(w, "txtStrAutoBkup")->text(), defaultShown ? defaultPath : storedPath);
     // Switching it on shows the stored path or the default; off empties the box.
@@ -565,17 +565,17 @@ void FrmPeiZhiTest::backupPathShown()
 
 void FrmPeiZhiTest::backupOffStoresEmptyPath()
 {
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.intAutoBkup = 1;
     rec.strAutoBkup = QStringLiteral("/mnt/usb/备份.txt");
     store(rec);
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     child<QCheckBox>(w, "chkIntAutoBkup")->setChecked(false);
     child<QPushButton>(w, "cmdOK")->click();
     QCOMPARE(stored().intAutoBkup, quint8(0));
     QCOMPARE(stored().strAutoBkup.trimmed(), QString());
     // And on with no path of its own chosen: the default beside the database is stored.
-    frmPeiZhi again(db_->db());
+    frmPeiZhi again(db_->session());
     child<QCheckBox>(again, "chkIntAutoBkup")->setChecked(true);
     child<QPushButton>(again, "cmdOK")->click();
     QCOMPARE(stored().intAutoBkup, quint8(1));
@@ -605,11 +605,11 @@ void FrmPeiZhiTest::backupBrowse()
     QFETCH(QString, chosen);
     QFETCH(QString, shown);
     QFETCH(QString, status);
-    PeiZhi rec = PeiZhiRec;
+    PeiZhi rec = db_->session().settings();
     rec.intAutoBkup = 1;
     rec.strAutoBkup = QStringLiteral("/mnt/usb/旧.txt");
     store(rec);
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     if (chosen == QLatin1String("LINK")) {
         chosen = db_->folder() + QStringLiteral("/db.txt");
         QVERIFY(QFile::link(db_->path(), chosen));
@@ -624,7 +624,7 @@ void FrmPeiZhiTest::backupBrowse()
 
 void FrmPeiZhiTest::singleLineBoxesDropTabs()
 {
-    frmPeiZhi w(db_->db());
+    frmPeiZhi w(db_->session());
     auto* company = child<QLineEdit>(w, "txtCompany");
     company->setText(QString());
     company->insert(QStringLiteral("金橘子\t公寓\r\n"));
@@ -634,7 +634,7 @@ void FrmPeiZhiTest::singleLineBoxesDropTabs()
 // "系统设置(&S)" opens the window modally, owned by the main window, on the main window's connection.
 void FrmPeiZhiTest::openedFromTheMainWindow()
 {
-    frmMain main(db_->db());
+    frmMain main(db_->session());
     frmPeiZhi* seen = nullptr;
     bool modal = false;
     QTimer::singleShot(0, this, [&] {

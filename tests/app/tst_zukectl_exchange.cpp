@@ -1,10 +1,12 @@
-#include "../support/test_db.h"
 #include "app/main_window.h"
 #include "app/start_program.h"
+#include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/session.h"
 #include "exchange/export_file.h"
 #include "exchange_fixture.h"
+#include "test_db.h"
 #include "widgets/prompt.h"
 
 #include <QProcess>
@@ -220,7 +222,9 @@ void ZukectlExchangeTest::secondProgramDuringImport()
         QThread::msleep(1);
     }
     if (caught) {
-        auto window = Main({QStringLiteral("zuke"), t.path()});
+        Database conn1;
+        Session session1(conn1);
+        auto window = Main(session1, {QStringLiteral("zuke"), t.path()});
         QVERIFY(!window);
         QCOMPARE(Prompt::shown(), QStringList{databaseInUseText(t.path())});
         const Run second = zukectl({QStringLiteral("import"), file, QStringLiteral("--db"), t.path(),
@@ -241,7 +245,9 @@ void ZukectlExchangeTest::secondProgramDuringImport()
     }
     // The window program now starts on it and compacts it.
     Prompt::clearShown();
-    auto window = Main({QStringLiteral("zuke"), t.path()});
+    Database conn2;
+    Session session2(conn2);
+    auto window = Main(session2, {QStringLiteral("zuke"), t.path()});
     QVERIFY(window);
     window.reset();
     QCOMPARE(countOf(t.path(), QStringLiteral("fangjian")), now);
