@@ -7,8 +7,6 @@
 #include <QStringEncoder>
 #include <QTime>
 
-#include <charconv>
-
 namespace zuke {
 
 QString sectionHeader(ExchangeSection section)
@@ -92,13 +90,6 @@ QString exchangeText(const QString& stored)
         }
     }
     return stored;
-}
-
-QString exchangeNumber(float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 QString exchangeDate(const QString& stored)

@@ -1,6 +1,7 @@
 #include "exchange/export_file.h"
 
 #include "core/database.h"
+#include "core/helpers.h"
 #include "core/peizhi.h"
 #include "exchange/exchange_format.h"
 
@@ -55,7 +56,7 @@ void appendValue(QString& out, const Statement& st, int column, char kind)
         out += QString::number(st.integer(column));
         break;
     case 's':
-        out += exchangeNumber(st.single(column));
+        out += floatText(st.single(column));
         break;
     case 'd':
         out += exchangeDate(st.text(column));
@@ -93,7 +94,7 @@ void appendSettingsLine(QString& out, const PeiZhi& r)
 {
     const QChar tab = QLatin1Char('\t');
     auto num = [&](qint64 v) { out += QString::number(v) + tab; };
-    auto single = [&](float v) { out += exchangeNumber(v) + tab; };
+    auto single = [&](float v) { out += floatText(v) + tab; };
     auto text = [&](const QString& v) { out += exchangeText(v.trimmed()) + tab; };
     auto flag = [&](const QString& v) { out += exchangeText(v) + tab; }; // one character, blank when unset
     num(r.intAutoBkup);
