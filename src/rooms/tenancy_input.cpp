@@ -55,6 +55,12 @@ bool isSingle(const QString& text)
     return isPlainNumber(text) && std::isfinite(text.trimmed().toFloat());
 }
 
+// A number below zero; "-0" is zero.
+bool isNegative(const QString& number)
+{
+    return number.trimmed().toDouble() < 0;
+}
+
 } // namespace
 
 TenancyCheck checkTenancyTexts(const TenancyTexts& t)
@@ -69,29 +75,36 @@ TenancyCheck checkTenancyTexts(const TenancyTexts& t)
         return {TenancyField::Sex, QStringLiteral("称谓不能多于3个字符！")};
 
     // Amounts that are not numbers are refused rather than stored as 0 behind the landlord's back.
+    // Negative amounts and readings are refused as well: a fee window would offer them as money owed.
     qint32 whole = 0;
     if (!isPlainNumber(t.yajin))
         return {TenancyField::Yajin, QStringLiteral("押金必须是数字！")};
     if (!wholeYuan(t.yajin, whole))
         return {TenancyField::Yajin, QStringLiteral("押金数额过大！")};
+    if (isNegative(t.yajin))
+        return {TenancyField::Yajin, QStringLiteral("押金不能为负数！")};
     if (!isPlainNumber(t.zujin))
         return {TenancyField::Zujin, QStringLiteral("房租必须是数字！")};
     if (!wholeYuan(t.zujin, whole))
         return {TenancyField::Zujin, QStringLiteral("房租数额过大！")};
+    if (isNegative(t.zujin))
+        return {TenancyField::Zujin, QStringLiteral("房租不能为负数！")};
     const struct
     {
         const QString& text;
         TenancyField field;
-        const char* message;
+        const char* name;
     } singles[] = {
-        {t.shui, TenancyField::Shui, "用水读数必须是数字！"},
-        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！"},
-        {t.mei, TenancyField::Mei, "煤气读数必须是数字！"},
-        {t.other, TenancyField::Other, "其它费必须是数字！"},
+        {t.shui, TenancyField::Shui, "用水读数"},
+        {t.dianFeng, TenancyField::DianFeng, "用电读数"},
+        {t.mei, TenancyField::Mei, "煤气读数"},
+        {t.other, TenancyField::Other, "其它费"},
     };
     for (const auto& s : singles) {
         if (!isSingle(s.text))
-            return {s.field, QString::fromUtf8(s.message)};
+            return {s.field, QString::fromUtf8(s.name) + QStringLiteral("必须是数字！")};
+        if (isNegative(s.text))
+            return {s.field, QString::fromUtf8(s.name) + QStringLiteral("不能为负数！")};
     }
     return {};
 }
