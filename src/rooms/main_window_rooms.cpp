@@ -6,6 +6,7 @@
 #include "rooms/arrears.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/room_listing.h"
+#include "rooms/search_pattern.h"
 #include "rooms/tenancy_editor.h"
 #include "rooms/tenancy_panel.h"
 #include "rooms/tenancy_store.h"
@@ -81,6 +82,12 @@ void frmMain::runRoomSearch()
     const QString text = roomList_->searchText().trimmed();
     if (text.isEmpty()) {
         setStatus(QStringLiteral("查询内容不能为空！"));
+        roomList_->focusSearchText();
+        return;
+    }
+    // A typing mistake in the wildcards leaves the list as it was.
+    if (!isValidSearchText(text)) {
+        setStatus(QStringLiteral("查询内容格式错误！"));
         roomList_->focusSearchText();
         return;
     }
@@ -160,7 +167,7 @@ void frmMain::refreshCurrentArrears()
 void frmMain::reloadAfterImport()
 {
     const QString text = roomList_->searchText().trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !isValidSearchText(text))
         GetandDispChuZu(-1, QString());
     else
         GetandDispChuZu(roomList_->searchKind(), text);
