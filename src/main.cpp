@@ -1,6 +1,7 @@
 // zuke: the landlord's program.
 #include "app/main_window.h"
 #include "app/start_program.h"
+#include "widgets/qt_translation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     // Chinese texts read best in WenQuanYi Micro Hei, which the set-up script installs.
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+    // Message boxes and file dialogs in Chinese, like every window of the program.
+    zuke::installQtChineseTranslation();
 
     auto window = zuke::Main(app.arguments());
     if (!window)
