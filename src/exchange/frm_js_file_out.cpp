@@ -7,6 +7,7 @@
 #include "widgets/file_dlg.h"
 
 #include "ui_frm_js_file_out.h"
+#include "widgets/dialog_keys.h"
 
 #include <QLabel>
 
@@ -15,6 +16,7 @@ namespace zuke {
 frmJsFileOut::frmJsFileOut(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::frmJsFileOut>())
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdFind);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     panel_ = new QLabel(ui->StatusBar1);
     panel_->setObjectName(QStringLiteral("StatusPanel1"));

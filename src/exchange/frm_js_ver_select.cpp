@@ -5,6 +5,7 @@
 #include "widgets/file_dlg.h"
 
 #include "ui_frm_js_ver_select.h"
+#include "widgets/dialog_keys.h"
 
 #include <QLabel>
 
@@ -14,6 +15,7 @@ frmJsVerSelect::frmJsVerSelect(frmMain* main, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmJsVerSelect>()), main_(main)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdFind);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui->cboVer->setCurrentIndex(0);
     panel_ = new QLabel(ui->StatusBar1);

@@ -7,6 +7,7 @@
 #include "widgets/prompt.h"
 
 #include "ui_room_register.h"
+#include "widgets/dialog_keys.h"
 
 #include <QLabel>
 #include <QTreeWidgetItem>
@@ -17,6 +18,7 @@ frmRoom::frmRoom(Database& db, frmMain* owner)
     : QDialog(owner), ui(std::make_unique<Ui::frmRoom>()), db_(db), main_(owner)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusPanel1"));

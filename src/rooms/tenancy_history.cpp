@@ -7,6 +7,7 @@
 #include "widgets/prompt.h"
 
 #include "ui_tenancy_history.h"
+#include "widgets/dialog_keys.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,7 @@ constexpr int kRoomNumber = 1;
 frmCzHist::frmCzHist(Database& db, frmMain* owner) : QDialog(owner), ui(std::make_unique<Ui::frmCzHist>()), db_(db)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusPanel1"));

@@ -9,6 +9,7 @@
 #include "widgets/single_line.h"
 
 #include "ui_frm_peizhi.h"
+#include "widgets/dialog_keys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ frmPeiZhi::frmPeiZhi(Database& db, QWidget* parent)
       ui(std::make_unique<Ui::frmPeiZhi>()), db_(db)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdOK);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_ = new QLabel(this);
     ui->StatusBar1->addWidget(panel_, 1);
@@ -45,7 +47,6 @@ frmPeiZhi::frmPeiZhi(Database& db, QWidget* parent)
         l->setStyleSheet(QStringLiteral("QLabel:enabled { color: #0000C0; text-decoration: underline; }"));
         l->installEventFilter(this);
     }
-    ui->txtContent->installEventFilter(this);
     for (QLineEdit* box :
          {ui->txtDxTail, ui->txtDxDayLim, ui->txtShuiRate, ui->txtShuiOutRate, ui->txtDianFengRate, ui->txtDianGuRate,
           ui->txtMeiRate, ui->txtCompany, ui->txtIntDxPassDays, ui->txtIntDxEndDays})
@@ -374,14 +375,6 @@ bool frmPeiZhi::eventFilter(QObject* watched, QEvent* event)
         const int index = nameLabels_.indexOf(qobject_cast<QLabel*>(watched));
         if (index >= 0) {
             lblName1_Click(index);
-            return true;
-        }
-    }
-    // Enter confirms the window even from the template, which holds no line breaks anyway.
-    if (watched == ui->txtContent && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui->cmdOK->click();
             return true;
         }
     }
