@@ -2,6 +2,7 @@
 
 #include "calendar/picker_rules.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <array>
@@ -40,6 +41,9 @@ public:
     void chooseCell(int cell);
     // The day in a cell, 0 for an empty one.
     int dayOfCell(int cell) const { return cellDay_[cell]; }
+    // The day the keyboard points at: arrows move it by a day or a week, Page Up and Page Down by a month,
+    // Enter chooses it. It starts on the date the picker opened on and follows the month shown.
+    QDate keyDate() const { return keyDate_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +53,8 @@ protected:
 private:
     void buildGrid();
     void selectMonth(YearMonth ym);
+    void moveKeyDate(const QDate& to);
+    void showKeyDate();
     void listsChanged();
     int cellOf(QObject* label) const;
 
@@ -61,6 +67,7 @@ private:
     std::array<QString, kCells> DayHoverText;
     QLabel* lblNotify = nullptr;
     YearMonth shown_;
+    QDate keyDate_;
     bool filling_ = false;
 };
 

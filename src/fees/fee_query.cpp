@@ -6,6 +6,7 @@
 #include "fees/fee_totals.h"
 
 #include "ui_fee_query.h"
+#include "widgets/dialog_keys.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@ frmFeeQuery::frmFeeQuery(Database& db, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmFeeQuery>()), db_(db)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdOK);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
     statusPanel_ = new QLabel(this);
     statusPanel_->setObjectName(QStringLiteral("StatusPanel1"));
@@ -54,7 +56,9 @@ void frmFeeQuery::setStatus(const QString& text)
 
 bool frmFeeQuery::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool click =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (click || isPickerKey(event)) {
         if (watched == ui->txtStart || watched == ui->txtEnd) {
             pickRangeDate(static_cast<QLineEdit*>(watched));
             return true;

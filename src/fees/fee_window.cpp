@@ -8,6 +8,7 @@
 #include "widgets/single_line.h"
 
 #include "ui_fee_window.h"
+#include "widgets/dialog_keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,6 +74,7 @@ frmFeeEdit::frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomI
       tenancyId_(tenancyId), mode_(intFeeEditMode), selectedRow_(selectedRow), feeId_(feeId)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     keepSingleLineIn(this); // a tab or line break would split a field of the exchange file
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("StatusPanel1"));
@@ -321,7 +323,7 @@ void frmFeeEdit::showStatus(const QString& text)
 
 bool frmFeeEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease || isPickerKey(event)) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box == ui->txtJfrq) {
             pickDate(box);
