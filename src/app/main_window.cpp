@@ -6,6 +6,7 @@
 #include "fees/fee_commands.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/tenancy_panel.h"
+#include "widgets/dialog_keys.h"
 #include "widgets/prompt.h"
 
 #include "ui_main_window.h"
@@ -25,6 +26,8 @@ namespace zuke {
 frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmMain>()), db_(db)
 {
     ui->setupUi(this);
+    // The window has a fixed size: a resize grip would promise what it cannot do.
+    statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
@@ -66,6 +69,8 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     connect(ui->mnuDataOut, &QAction::triggered, this, &frmMain::openExport);
     connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
 
+    // A focused button is pressed by Enter, as everywhere on the desktop.
+    setUpEnterKeys(this);
     loadWindow();
     // The fee list and its buttons belong to the tenancy panel; the fee commands attach to them once built.
     connectFeeCommands(*this);
@@ -83,9 +88,17 @@ void frmMain::loadWindow()
     // A fixed-size frame with a minimise box and no maximise box, centred on the screen.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(sizeHint().expandedTo(size()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    QSize fixed = sizeHint().expandedTo(size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Never taller or wider than the screen less the title bar and borders (a 1366x768 laptop with its
+        // task bar leaves about 1366x720): the lists give up rows first.
+        const QSize frame(16, 40);
+        fixed = fixed.boundedTo(screen->availableGeometry().size() - frame).expandedTo(minimumSizeHint());
+        setFixedSize(fixed);
         move(screen->availableGeometry().center() - rect().center());
+    } else {
+        setFixedSize(fixed);
+    }
     // The room list is filled without a search and its first room is shown.
     GetandDispChuZu(-1, QString());
     RefreshFjNum();

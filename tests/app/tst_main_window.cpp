@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace zuke;
@@ -56,6 +57,9 @@ void MainWindowTest::shell()
     QCOMPARE(reminders->interval(), 60000);
     QVERIFY(!f.w->findChild<QTimer*>(QStringLiteral("tmrSjDxStack"))->isActive());
     QVERIFY(!f.w->findChild<QTimer*>(QStringLiteral("TimerExit"))->isActive());
+    // A fixed-size window draws no resize grip.
+    QCOMPARE(f.w->minimumSize(), f.w->maximumSize());
+    QVERIFY(!f.w->statusBar()->isSizeGripEnabled());
 }
 
 void MainWindowTest::exitWithoutDeviceClosesAtOnce_data()
