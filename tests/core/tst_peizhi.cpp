@@ -79,7 +79,8 @@ void PeiZhiTest::missingRowFails_data()
     QTest::addColumn<bool>("databaseError"); // the gathered text names the database's complaint
     QTest::newRow("no settings row") << "DELETE FROM PeiZhi" << false;
     QTest::newRow("no settings table") << "DROP TABLE PeiZhi" << false;
-    QTest::newRow("a column renamed") << "ALTER TABLE PeiZhi RENAME COLUMN DxTail TO DxTail2" << true;
+    QTest::newRow("a table without the columns")
+        << "ALTER TABLE PeiZhi RENAME TO PeiZhiOld; CREATE TABLE PeiZhi (ID INTEGER)" << true;
 }
 
 void PeiZhiTest::missingRowFails()
@@ -87,12 +88,13 @@ void PeiZhiTest::missingRowFails()
     QFETCH(QString, damage);
     QFETCH(bool, databaseError);
     TestDb t;
-    QVERIFY(t.db().execute(damage));
+    for (const QString& statement : damage.split(QLatin1Char(';')))
+        QVERIFY(t.db().execute(statement.trimmed()));
     PeiZhi r;
     QString error = QStringLiteral("untouched");
     QVERIFY(!LoadPeiZhi(t.db(), r, &error));
     if (databaseError)
-        QVERIFY2(error.contains(QStringLiteral("DxTail")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("no such column")), qPrintable(error));
     else
         QCOMPARE(error, QString());
 }
