@@ -1,4 +1,5 @@
 // Every window fits a 1366x768 laptop screen less its task bar, with all its controls and its status bar on it.
+#include "../support/offscreen_screens.h"
 #include "../support/test_db.h"
 #include "app/main_window.h"
 #include "calendar/frm_in_date.h"
@@ -118,21 +119,10 @@ void WindowSizesTest::fitsTheScreen()
 
 int main(int argc, char** argv)
 {
-    // One 1366x768 laptop screen whose task bar leaves 1366x720, with window frames as a desktop draws them.
-    const QString config =
-        QDir::temp().filePath(QStringLiteral("zuke_laptop_screen_%1.json").arg(QCoreApplication::applicationPid()));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true, "screens": [
-            {"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-        ]})");
-        file.close();
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    WindowSizesTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    QFile::remove(config);
-    return result;
+    // One 1366x768 laptop screen whose task bar leaves 1366x720.
+    return zuke::test::runOnScreens<WindowSizesTest>(
+        R"([{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 720, "logicalDpi": 96, "dpr": 1}])", true, argc,
+        argv);
 }
+
 #include "tst_window_sizes.moc"

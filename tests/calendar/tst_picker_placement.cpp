@@ -4,6 +4,7 @@
 #include "calendar/date_field.h"
 #include "calendar/frm_in_date.h"
 #include "keys.h"
+#include "offscreen_screens.h"
 #include "widgets/screen_fit.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ class PickerPlacementTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9)); }
     void keptOnScreen_data();
     void keptOnScreen();
     void pickerCorner_data();
@@ -135,24 +137,10 @@ void PickerPlacementTest::paidToPickerOnEachScreen()
 
 int main(int argc, char** argv)
 {
-    // The offscreen platform reads its screens from a file named in the platform's options.
-    const QString config =
-        QDir::temp().filePath(QStringLiteral("zuke_two_screens_%1.json").arg(QCoreApplication::applicationPid()));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": false, "screens": [
-            {"name": "monitor", "x": 0, "y": 0, "width": 1280, "height": 900, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-            {"name": "laptop", "x": 1280, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-        ]})");
-        file.close();
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
-    QApplication app(argc, argv);
-    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
-    PickerPlacementTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    QFile::remove(config);
-    return result;
+    return zuke::test::runOnScreens<PickerPlacementTest>(
+        R"([{"name": "monitor", "x": 0, "y": 0, "width": 1280, "height": 900, "logicalDpi": 96, "dpr": 1},
+            {"name": "laptop", "x": 1280, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96, "dpr": 1}])",
+        false, argc, argv);
 }
 
 #include "tst_picker_placement.moc"
