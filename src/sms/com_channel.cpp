@@ -1,5 +1,7 @@
 #include "sms/com_channel.h"
 
+#include <QFileInfo>
+
 namespace zuke {
 
 ComChannel::ComChannel(QObject* parent) : ComPort(parent)
@@ -33,7 +35,10 @@ bool ComChannel::OpenCom(const QString& portName)
         lastError_ = QStringLiteral("no port name");
         return false;
     }
-    port_.setPortName(devicePath(name_));
+    // The device behind a link, so that the port's lock is the same whichever name opened it.
+    const QString path = devicePath(name_);
+    const QString device = QFileInfo(path).canonicalFilePath();
+    port_.setPortName(device.isEmpty() ? path : device);
     port_.setBaudRate(QSerialPort::Baud9600);
     port_.setDataBits(QSerialPort::Data8);
     port_.setParity(QSerialPort::NoParity);

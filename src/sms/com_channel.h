@@ -13,7 +13,8 @@ namespace zuke {
 // begins with "/" is a path used as it stands, such as a udev link "/dev/gsm0"; blanks around a name are
 // ignored. Line settings are 9600 8N1 without flow control. A refused DTR, RTS or other pin-signal call
 // (pseudo-terminals and some USB adapters have none) is not an error. The port is opened exclusively, so a
-// second channel (in this or another process) cannot open a port that one already has.
+// second channel (in this or another process) cannot open a port that one already has, whether it names
+// the device or a link to it.
 //
 // Bytes are taken as Latin-1 both ways: everything written and every answer looked for is ASCII, and a byte
 // never depends on the bytes of the next read.
