@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
+#include "sms_remind_command.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -38,7 +39,9 @@ int usage()
              "       zukectl export FILE [--db PATH]  write all data to an exchange file\n"
              "       zukectl import FILE [--db PATH]  replace all data with an exchange file's\n"
              "       zukectl lunar FROM [TO]         lunar date, solar term and festivals of each day\n"
-             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n";
+             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n"
+             "       zukectl sms remind [--db PATH] [--now \"YYYY-MM-DD HH:MM\"] [--dry-run]\n"
+             "                                       queue the arrears reminders due then\n";
     err().flush();
     return 2;
 }
@@ -168,6 +171,17 @@ int lunarCommand(const QStringList& args)
     return 0;
 }
 
+// zukectl sms SUBCOMMAND ...
+int smsCommand(QStringList args)
+{
+    if (args.isEmpty())
+        return usage();
+    const QString sub = args.takeFirst();
+    if (sub == QLatin1String("remind"))
+        return smsRemindCommand(args, programFolder() + QStringLiteral("/zuke1.mdb"), openWithSettings, out(), err());
+    return usage();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -188,6 +202,8 @@ int main(int argc, char** argv)
         rc = importCommand(args);
     else if (command == QLatin1String("lunar"))
         rc = lunarCommand(args);
+    else if (command == QLatin1String("sms"))
+        rc = smsCommand(args);
     else
         rc = usage();
     out().flush();

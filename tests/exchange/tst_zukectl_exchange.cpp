@@ -1,8 +1,8 @@
 #include "../support/test_db.h"
 #include "core/peizhi.h"
 #include "exchange_fixture.h"
+#include "zukectl_run.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace zuke;
@@ -27,17 +27,8 @@ struct Run
 
 Run zukectl(const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ZUKE_DB_PASSWORD"), TestDb::key());
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZUKECTL), args);
-    if (!p.waitForFinished(60000))
-        return {};
-    Run r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return r;
+    const ZukectlRun r = runZukectl(QStringLiteral(ZUKECTL), args);
+    return {r.code, r.lines()};
 }
 
 } // namespace
