@@ -5,6 +5,7 @@
 #include "core/helpers.h"
 #include "core/peizhi.h"
 #include "sms/arrears_reminders.h"
+#include "zukectl_common.h"
 
 namespace zuke {
 
@@ -33,56 +34,44 @@ QDateTime readNow(const QString& text)
     return {};
 }
 
-// A field of a tab-separated line: a tab or line break inside it would break the line.
-QString field(QString text)
-{
-    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\r'), QLatin1Char('\n')})
-        text.replace(c, QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
-int smsRemindCommand(QStringList args, const QString& defaultDatabase, const OpenWithSettings& open, QTextStream& out,
-                     QTextStream& err)
+int smsRemindCommand(QStringList args, const QString& database)
 {
-    QString path = defaultDatabase;
     QString nowText;
     const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
-    if (!takeOption(args, QStringLiteral("--db"), path) || !takeOption(args, QStringLiteral("--now"), nowText) ||
-        !args.isEmpty()) {
-        err << "usage: zukectl sms remind [--db PATH] [--now \"YYYY-MM-DD HH:MM\"] [--dry-run]\n";
+    if (!takeOption(args, QStringLiteral("--now"), nowText) || !args.isEmpty()) {
+        err() << "usage: zukectl sms remind [--now \"YYYY-MM-DD HH:MM\"] [--dry-run] [--db PATH]\n";
         return 2;
     }
     const QDateTime now = nowText.isEmpty() ? Clock::now() : readNow(nowText);
     if (!now.isValid()) {
-        err << "zukectl: --now takes a date and time as \"YYYY-MM-DD HH:MM\", not \"" << nowText << "\"\n";
+        err() << "zukectl: --now takes a date and time as \"YYYY-MM-DD HH:MM\", not \"" << nowText << "\"\n";
         return 2;
     }
 
     Database db;
     PeiZhi settings;
-    if (!open(db, path, settings))
+    if (!openWithSettings(db, database, settings))
         return 1;
     const ReminderScan scan = ProcDx(db, settings, now, dryRun);
     switch (scan.outcome) {
     case ReminderScan::Off:
-        out << "arrears reminders are off (intDxCharge " << settings.intDxCharge << "): nothing queued\n";
+        out() << "arrears reminders are off (intDxCharge " << settings.intDxCharge << "): nothing queued\n";
         return 0;
     case ReminderScan::TooEarly:
-        out << "before the earliest sending time " << settings.DxSendTime.trimmed() << ": nothing queued\n";
+        out() << "before the earliest sending time " << settings.DxSendTime.trimmed() << ": nothing queued\n";
         return 0;
     case ReminderScan::ReadFailed:
-        err << "zukectl: " << scan.statusText << "\n";
+        err() << "zukectl: " << scan.statusText << "\n";
         return 1;
     case ReminderScan::Done:
         break;
     }
-    const QChar tab = QLatin1Char('\t');
     for (const DxQueueItem& m : scan.queued)
-        out << m.czID << tab << m.intFeeType << tab << strDateText(m.datFeeQujian) << tab << field(m.strRoomNo) << tab
-            << field(m.strTitle) << tab << field(m.strTel) << tab << field(m.strContent) << "\n";
-    out << (dryRun ? "would queue " : "queued ") << scan.queued.size() << "\n";
+        printLine({QString::number(m.czID), QString::number(m.intFeeType), strDateText(m.datFeeQujian), m.strRoomNo,
+                   m.strTitle, m.strTel, m.strContent});
+    out() << (dryRun ? "would queue " : "queued ") << scan.queued.size() << "\n";
     return 0;
 }
 

@@ -28,7 +28,6 @@ QString ComChannel::devicePath(const QString& portName)
 bool ComChannel::OpenCom(const QString& portName)
 {
     CloseCom();
-    resetFlags();
     name_ = portName.trimmed();
     lastError_.clear();
     if (name_.isEmpty()) {
@@ -58,10 +57,12 @@ bool ComChannel::OpenCom(const QString& portName)
 
 void ComChannel::CloseCom()
 {
-    if (!port_.isOpen())
+    if (!port_.isOpen() || closing_)
         return;
+    closing_ = true; // a port that is gone may also fail to close: that is no second fault
     port_.close();
     port_.clearError();
+    closing_ = false;
     Q_EMIT comClosed();
 }
 
@@ -80,8 +81,6 @@ void ComChannel::PurgeCom(bool receive, bool transmit)
         port_.clear(QSerialPort::Input);
     else if (transmit)
         port_.clear(QSerialPort::Output);
-    if (receive)
-        port_.readAll(); // what the driver had already handed over goes too
 }
 
 bool ComChannel::WriteCom(const QString& text)
@@ -125,7 +124,7 @@ void ComChannel::onError(QSerialPort::SerialPortError error)
     default:
         break;
     }
-    if (opening_ || !port_.isOpen())
+    if (opening_ || closing_ || !port_.isOpen())
         return; // OpenCom reports its own failure
     lastError_ = port_.errorString();
     failed();

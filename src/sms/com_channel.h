@@ -11,8 +11,9 @@ namespace zuke {
 //
 // Port names are device names under /dev, kept whole: "ttyUSB0", "ttyACM0", "rfcomm0", "pts/7". A name that
 // begins with "/" is a path used as it stands, such as a udev link "/dev/gsm0"; blanks around a name are
-// ignored. Line settings are 9600 8N1 without flow control. A refused DTR, RTS or other pin-signal call
-// (pseudo-terminals and some USB adapters have none) is not an error. The port is opened exclusively, so a
+// ignored. Line settings are 9600 8N1 without flow control. DTR and RTS are left as the system raises them
+// on open; a pin-signal operation the port does not support (pseudo-terminals and some USB adapters have
+// none) is not an error. The port is opened exclusively, so a
 // second channel (in this or another process) cannot open a port that one already has, whether it names
 // the device or a link to it.
 //
@@ -49,6 +50,7 @@ private:
     QString name_;
     QString lastError_;
     bool opening_ = false;
+    bool closing_ = false;
 };
 
 } // namespace zuke

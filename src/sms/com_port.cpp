@@ -2,6 +2,12 @@
 
 namespace zuke {
 
+ComPort::ComPort(QObject* parent) : QObject(parent)
+{
+    // A close request belongs to the port it was made for, however that port closed.
+    connect(this, &ComPort::comClosed, this, [this] { closeReq_ = false; });
+}
+
 bool ComPort::sendCommand(const QString& text)
 {
     PurgeCom(true, false);

@@ -11,14 +11,15 @@ namespace zuke {
 // into strComRecv() as it arrives (received() tells), and a port that breaks closes itself, sets
 // blnComError() and emits comError(). The owner polls strComRecv() on its own timer, or listens.
 //
-// ComChannel is the real one over a serial port. A test of the engine may derive its own fake from this
-// class: it implements the six virtual operations and feeds answers with appendReceived(); the command
-// order, the receive text and the error and close-request flags below are shared.
+// ComChannel is the real one over a serial port; FakeComPort (tests/sms) answers as a test tells it. An
+// implementation provides the six virtual operations, emits comClosed() whenever its port closes and reports
+// through appendReceived(), writeFinished() and failed(); the command order, the receive text and the error
+// and close-request flags below are shared.
 class ComPort : public QObject
 {
     Q_OBJECT
 public:
-    explicit ComPort(QObject* parent = nullptr) : QObject(parent) {}
+    explicit ComPort(QObject* parent = nullptr);
 
     // Opens the port by name (see ComChannel for the names) at 9600 baud, 8 data bits, no parity, one stop
     // bit; an open port is closed first. False when the port cannot be opened.
@@ -35,7 +36,8 @@ public:
     // True from a write that was handed over until its last byte has gone to the driver.
     virtual bool writePending() const = 0;
 
-    // One command, always in this order: purge receive, purge transmit, empty strComRecv, WriteCom.
+    // One command, always in this order: purge receive, purge transmit, empty strComRecv, WriteCom. The
+    // transmit purge drops a write still waiting to go out, so the command itself is always written.
     bool sendCommand(const QString& text);
 
     // Everything received since it was last emptied: answers and unsolicited lines alike.
@@ -54,14 +56,13 @@ public:
 Q_SIGNALS:
     void received();  // strComRecv() grew
     void comError();  // blnComError() was set; the port is closed
-    void comClosed(); // the port was closed, for whatever reason
+    void comClosed(); // the port was closed, for whatever reason (implementations must emit it)
 
 protected:
     // For implementations: bytes arrived, a write finished, or the port broke.
     void appendReceived(const QString& text);
     void writeFinished();
     void failed();
-    void resetFlags() { closeReq_ = false; }
 
 private:
     QString recv_;

@@ -1,6 +1,9 @@
 #include "modem_sim_fixture.h"
 #include "sms/com_channel.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -31,6 +34,7 @@ private Q_SLOTS:
     void openFails();
     void secondOpenOfOnePortRefused_data();
     void secondOpenOfOnePortRefused();
+    void staleLockOfDeadSenderIgnored();
     void receiveGathersUntilNextCommand();
     void writeWhileOutstandingDropsText();
     void closeWhenIdle_data();
@@ -125,6 +129,46 @@ void ComChannelTest::secondOpenOfOnePortRefused()
     QVERIFY(roundTrip(one, "AT"));
     one.CloseCom();
     QVERIFY(two.OpenCom(nameBy(second)));
+}
+
+// A sender killed while it had the port leaves its lock file behind; the next one must still get the port.
+void ComChannelTest::staleLockOfDeadSenderIgnored()
+{
+    ModemSim sim;
+    QVERIFY(sim.start());
+    ComChannel channel;
+    QVERIFY(channel.OpenCom(sim.portName()));
+    // Find the lock the open made, in whichever of the usual folders the system keeps locks.
+    const QString lockName = "LCK.." + sim.portName().replace('/', '_');
+    QString lockPath;
+    for (const char* dir :
+         {"/var/lock", "/run/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp"}) {
+        if (QFileInfo::exists(QString(dir) + '/' + lockName)) {
+            lockPath = QString(dir) + '/' + lockName;
+            break;
+        }
+    }
+    if (lockPath.isEmpty())
+        QSKIP("this system keeps no lock files for serial ports");
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QByteArrayList lines = lock.readAll().split('\n');
+    lock.close();
+    channel.CloseCom();
+    QVERIFY(!QFileInfo::exists(lockPath));
+
+    // The same lock, left by a process that has ended.
+    QProcess gone;
+    gone.start("true", {});
+    QVERIFY(gone.waitForStarted(5000));
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished(5000));
+    lines[0] = QByteArray::number(pid);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(lines.join('\n'));
+    lock.close();
+    QVERIFY2(channel.OpenCom(sim.portName()), qPrintable(channel.lastError()));
+    QVERIFY(roundTrip(channel, "AT"));
 }
 
 void ComChannelTest::receiveGathersUntilNextCommand()

@@ -2,9 +2,7 @@
 #include "core/database.h"
 #include "core/peizhi.h"
 #include "modem_sim_fixture.h"
-#include "sms/com_channel.h"
-#include "sms/send_engine.h"
-#include "sms/sms_clock.h"
+#include "sms/sms_store.h"
 #include "test_db.h"
 #include "zukectl_run.h"
 
@@ -16,26 +14,12 @@ using zuke::test::TestDb;
 
 namespace {
 
+const QString kFile = QStringLiteral(ZUKE_TEST_DATA) + QStringLiteral("/windows_original.txt");
+
 QStringList zukectl(const QStringList& args)
 {
     return zuke::test::runZukectl(QStringLiteral(ZUKECTL), args).lines();
 }
-
-// The clock of the day the reminders were queued for, running at real speed from `start`; jumps skip the
-// engine's pause between messages.
-class DayClock : public SmsClock
-{
-public:
-    explicit DayClock(const QDateTime& start) : start_(start) { started_.start(); }
-    QDateTime now() const override { return start_.addMSecs(tickMs()); }
-    qint64 tickMs() const override { return started_.elapsed() + offset_; }
-    void jump(qint64 ms) { offset_ += ms; }
-
-private:
-    QDateTime start_;
-    QElapsedTimer started_;
-    qint64 offset_ = 0;
-};
 
 QStringList lastReminded(Database& db, qint64 czID)
 {
@@ -62,17 +46,17 @@ class ZukectlRemindTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void remindOnImported();
     void remindThenSend();
     void commandLine_data();
     void commandLine();
 };
 
-void ZukectlRemindTest::remindThenSend()
+void ZukectlRemindTest::remindOnImported()
 {
     TestDb t;
     const QString db = t.path();
-    const QString file = QStringLiteral(ZUKE_TEST_DATA) + QStringLiteral("/windows_original.txt");
-    QCOMPARE(zuke::test::runZukectl(QStringLiteral(ZUKECTL), {"import", file, "--db", db}).code, 0);
+    QCOMPARE(zuke::test::runZukectl(QStringLiteral(ZUKECTL), {"import", kFile, "--db", db}).code, 0);
 
     // The file's settings have reminders off.
     QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-21 09:00"}),
@@ -98,50 +82,57 @@ void ZukectlRemindTest::remindThenSend()
     QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-21 09:01"}), QStringList{"queued 0"});
     QCOMPARE(t.count(QStringLiteral("SjDxStack")), 1);
 
-    // Send the queue through the simulated modem as the program's engine does.
+    // While it waits in the queue a later scan adds nothing; the next period comes in its own window.
+    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-22 09:00"}), QStringList{"queued 0"});
+    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-11-19 09:00", "--dry-run"}).last(),
+             QStringLiteral("would queue 1"));
+}
+
+// Queued by the scan, sent by `zukectl sms run` through the simulated modem, marked in the tenancy. The sender
+// keeps the real clock (an old message would expire), so the tenancy starts today: its first rent is due now.
+void ZukectlRemindTest::remindThenSend()
+{
+    TestDb t;
+    const QString db = t.path();
+    QCOMPARE(zuke::test::runZukectl(QStringLiteral(ZUKECTL), {"import", kFile, "--db", db}).code, 0);
+    const QDate today = QDate::currentDate();
+    const qint64 czID = tenancyOf(t.db(), QStringLiteral("张三"));
+    Statement st = t.db().prepare(QStringLiteral("UPDATE ChuZu SET czStart = ? WHERE czID = ?"));
+    st.bind(1, today.toString(Qt::ISODate));
+    st.bind(2, czID);
+    QVERIFY(st.exec());
+    QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET intDxCharge = 1")));
+
     ModemSim sim;
     QVERIFY(sim.start());
     PeiZhi settings;
     QVERIFY(LoadPeiZhi(t.db(), settings));
     QVERIFY(
         SaveDxUser(t.db(), settings, QStringLiteral("1"), QStringLiteral("SIM"), sim.portName(), QStringLiteral("0")));
-    ComChannel channel;
-    DayClock clock(QDateTime(QDate(2014, 10, 21), QTime(9, 2)));
-    SendEngine engine(t.db(), channel, clock);
-    engine.setSettings(settings);
-    engine.setTimings({20, 20, 600});
-    engine.StartDxEngine();
-    engine.startQueue();
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            if (!engine.isIdle())
-                return false;
-            if (GetDxStackCount(t.db()) == 0)
-                return true;
-            // The queue waits 4 s after the engine was last idle; skip that pause.
-            const qint64 wait = clock.now().msecsTo(engine.link().lastIdle.addSecs(4));
-            if (wait > 0)
-                clock.jump(wait);
-            return false;
-        },
-        30000));
-    engine.StopDxEngine();
+
+    const QString now = today.toString(Qt::ISODate) + QStringLiteral(" 12:00");
+    const QStringList queued = zukectl({"sms", "remind", "--db", db, "--now", now});
+    QCOMPARE(queued.size(), 2);
+    QCOMPARE(queued.last(), QStringLiteral("queued 1"));
+    QVERIFY(queued.first().startsWith(QString::number(czID) + "\t1\t" + today.addDays(-1).toString(Qt::ISODate) +
+                                      "\t101\t"));
+
+    const zuke::test::ZukectlRun run =
+        zuke::test::runZukectl(QStringLiteral(ZUKECTL), {"sms", "run", "--until-idle", "--timeout", "60", "--db", db},
+                               {QStringLiteral("ZUKE_SMS_TIME_LAPSE=10")});
+    QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
 
     const QList<QJsonObject> pdus = sim.pdus(true);
     QCOMPARE(pdus.size(), 1);
     QCOMPARE(pdus.first().value(QStringLiteral("number")).toString(), QStringLiteral("8613912345678"));
     QVERIFY(pdus.first().value(QStringLiteral("text")).toString().endsWith(QStringLiteral("前缴纳,谢谢!")));
-    QCOMPARE(lastReminded(t.db(), czID),
-             (QStringList{"2014-10-22", "2014-10-22", "2014-10-22", "2000-01-01", "2000-01-01"}));
+    QCOMPARE(lastReminded(t.db(), czID), (QStringList{today.addDays(-1).toString(Qt::ISODate), "2000-01-01",
+                                                      "2000-01-01", "2000-01-01", "2000-01-01"}));
     QVector<DxHistRow> hist;
     QVERIFY(ReadDxHist(t.db(), hist));
     QCOMPARE(hist.size(), 1);
     QCOMPARE(hist.first().rec.strStatus, smsSentStatus());
-
-    // Reminded for this period: the next scan queues nothing until the next period's window.
-    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-22 09:00"}), QStringList{"queued 0"});
-    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-11-19 09:00", "--dry-run"}).last(),
-             QStringLiteral("would queue 1"));
+    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", now}), QStringList{"queued 0"});
 }
 
 void ZukectlRemindTest::commandLine_data()

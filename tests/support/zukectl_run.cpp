@@ -6,11 +6,13 @@
 
 namespace zuke::test {
 
-ZukectlRun runZukectl(const QString& program, const QStringList& args)
+ZukectlRun runZukectl(const QString& program, const QStringList& args, const QStringList& extra)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZUKE_DB_PASSWORD"), TestDb::key());
+    for (const QString& e : extra)
+        env.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
     p.setProcessEnvironment(env);
     p.start(program, args);
     ZukectlRun r;

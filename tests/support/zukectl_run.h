@@ -15,7 +15,7 @@ struct ZukectlRun
     QStringList lines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-// Runs the zukectl at `program` with the test databases' key.
-ZukectlRun runZukectl(const QString& program, const QStringList& args);
+// Runs the zukectl at `program` with the test databases' key and any further NAME=VALUE in `env`.
+ZukectlRun runZukectl(const QString& program, const QStringList& args, const QStringList& env = {});
 
 } // namespace zuke::test
