@@ -18,9 +18,25 @@ int monthsBetween(const QDate& from, const QDate& to)
     return (to.year() - from.year()) * 12 + (to.month() - from.month());
 }
 
+// A stored "YYYY-MM-DD" date (a time after it is ignored), read by hand: the scan reads six per tenancy every
+// minute, and the general date parser costs more than the rest of the scan.
 QDate readDate(const Statement& st, int column)
 {
-    return dateFromText(st.text(column));
+    const QString text = st.text(column).trimmed();
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return dateFromText(text);
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8};
+    const int to[3] = {4, 7, 10};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = from[p]; i < to[p]; ++i) {
+            const int digit = text.at(i).unicode() - '0';
+            if (digit < 0 || digit > 9)
+                return {};
+            parts[p] = parts[p] * 10 + digit;
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
 }
 
 } // namespace
@@ -124,15 +140,47 @@ QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettin
     return out;
 }
 
+QString QueuedReminders::keyOf(const DxQueueItem& item)
+{
+    const QChar sep(0x1F); // a unit separator, never in a stored text
+    return QString::number(item.czID) + sep + QString::number(item.intFeeType) + sep +
+           item.datFeeQujian.toString(Qt::ISODate) + sep + item.strType + sep + item.strRoomNo + sep + item.strTitle +
+           sep + item.strTel + sep + item.strContent;
+}
+
+bool QueuedReminders::load(Database& db)
+{
+    keys_.clear();
+    Statement st = db.prepare(QStringLiteral("SELECT czID, intFeeType, datFeeQujian, strType, strRoomNo, strTitle, "
+                                             "strTel, strContent FROM SjDxStack WHERE strType = ?"));
+    st.bind(1, reminderSmsType());
+    while (st.next()) {
+        DxQueueItem item;
+        item.czID = st.integer(0);
+        item.intFeeType = int(st.integer(1));
+        item.datFeeQujian = readDate(st, 2);
+        item.strType = st.text(3);
+        item.strRoomNo = st.text(4);
+        item.strTitle = st.text(5);
+        item.strTel = st.text(6);
+        item.strContent = st.text(7);
+        insert(item);
+    }
+    return st.isValid() && !st.failed();
+}
+
 QVector<DxQueueItem> ProcQianFeeDx(Database& db, const ReminderTenancy& t, const ReminderSettings& s,
-                                   const QDateTime& now, bool dryRun)
+                                   const QDateTime& now, bool dryRun, QueuedReminders* queuedAlready)
 {
     QVector<DxQueueItem> queued;
     for (const DxQueueItem& item : dueReminders(t, s, now.date())) {
-        if (IsInDxStack(db, item))
+        if (queuedAlready ? queuedAlready->contains(item) : IsInDxStack(db, item))
             continue;
-        if (dryRun || AddDxStack(db, item, now))
+        if (dryRun || AddDxStack(db, item, now)) {
             queued.append(item);
+            if (queuedAlready)
+                queuedAlready->insert(item);
+        }
     }
     return queued;
 }
@@ -179,8 +227,18 @@ ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, 
         scan.statusText = QStringLiteral("处理欠费提醒短信时，数据库访问冲突!");
         return scan;
     }
+    // The queue unreadable: nothing can be checked, so nothing is queued; the next scan tries again.
+    QueuedReminders waiting;
+    if (!waiting.load(db))
+        return scan;
+    // One transaction for the scan's messages: a first scan of the month queues one per tenancy.
+    const bool own = !dryRun && !db.inTransaction() && db.begin();
     for (const ReminderTenancy& t : tenancies)
-        scan.queued += ProcQianFeeDx(db, t, s, now, dryRun);
+        scan.queued += ProcQianFeeDx(db, t, s, now, dryRun, &waiting);
+    if (own && !db.commit()) {
+        db.rollback();
+        scan.queued.clear();
+    }
     return scan;
 }
 

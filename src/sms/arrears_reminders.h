@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QTime>
 #include <QVector>
@@ -65,10 +66,26 @@ QString fillReminderTemplate(const QString& templ, const ReminderTenancy& t, con
 // one message. Nothing for a tenancy without a mobile number.
 QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettings& s, const QDate& today);
 
+// The reminders waiting in the queue, read once for a whole scan, so that each tenancy's lookup (IsInDxStack)
+// costs no statement.
+class QueuedReminders
+{
+public:
+    // False when the queue cannot be read.
+    bool load(Database& db);
+    bool contains(const DxQueueItem& item) const { return keys_.contains(keyOf(item)); }
+    void insert(const DxQueueItem& item) { keys_.insert(keyOf(item)); }
+
+private:
+    static QString keyOf(const DxQueueItem& item);
+    QSet<QString> keys_;
+};
+
 // Queues the due reminders of one tenancy that are not queued already; gives those it queued (or, with
-// `dryRun`, would queue). A queue that cannot be checked or written is passed over: the next scan tries again.
+// `dryRun`, would queue). With `queued`, the queue is looked up there instead of in the database. A queue that
+// cannot be checked or written is passed over: the next scan tries again.
 QVector<DxQueueItem> ProcQianFeeDx(Database& db, const ReminderTenancy& t, const ReminderSettings& s,
-                                   const QDateTime& now, bool dryRun = false);
+                                   const QDateTime& now, bool dryRun = false, QueuedReminders* queued = nullptr);
 
 struct ReminderScan
 {

@@ -48,6 +48,7 @@ QString shownDxTime(const QDateTime& at)
 bool queryDxHistIds(Database& db, const DxHistFilter& filter, const QDate& today, QVector<qint64>& ids)
 {
     const DxHistRange range = dxHistRange(filter, today);
+    // Each filter has an index that holds it with the date, so no row is read to find the identities.
     QString sql = QStringLiteral("SELECT Id FROM dxhistory WHERE datSdDate >= ? AND datSdDate < ?");
     if (!takesEvery(filter.type))
         sql += QStringLiteral(" AND strType = ?");
