@@ -13,19 +13,24 @@ namespace {
 bool queueOne(Database& db, const GroupRecipient& to, const QString& title, const QString& content,
               const QDateTime& now)
 {
+    return AddDxStack(db, groupQueueItem(to.roomNo, title, to.tel, content), now);
+}
+
+} // namespace
+
+DxQueueItem groupQueueItem(const QString& roomNo, const QString& title, const QString& tel, const QString& content)
+{
     DxQueueItem item;
     item.czID = -1;
     item.intFeeType = 0;
     item.datFeeQujian = QDate(2000, 1, 1);
     item.strType = groupSmsType();
-    item.strRoomNo = to.roomNo;
+    item.strRoomNo = roomNo;
     item.strTitle = title;
-    item.strTel = to.tel;
+    item.strTel = tel;
     item.strContent = content;
-    return AddDxStack(db, item, now);
+    return item;
 }
-
-} // namespace
 
 bool isValidMobile(const QString& text)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sms/sms_store.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,9 @@
 namespace zuke {
 
 class Database;
+
+// A group message as the queue holds it: no tenancy (-1), no fee kinds, the date 2000-01-01.
+DxQueueItem groupQueueItem(const QString& roomNo, const QString& title, const QString& tel, const QString& content);
 
 // A mobile number as a recipient must have it: after trimming, 1 followed by exactly ten digits.
 bool isValidMobile(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "sms/group_sms.h"
 #include "sms/pdu.h"
 #include "sms/sms_store.h"
 
@@ -136,16 +137,7 @@ DxResend resendDxHist(Database& db, const PeiZhi& settings, const QVector<DxHist
         }
         if (text.isEmpty())
             continue;
-        DxQueueItem item;
-        item.czID = -1;
-        item.intFeeType = 0;
-        item.datFeeQujian = QDate(2000, 1, 1);
-        item.strType = groupSmsType();
-        item.strRoomNo = pick.roomNo;
-        item.strTitle = pick.title;
-        item.strTel = pick.tel;
-        item.strContent = text;
-        if (AddDxStack(db, item, now))
+        if (AddDxStack(db, groupQueueItem(pick.roomNo, pick.title, pick.tel, text), now))
             ++r.queued;
     }
     r.statusText = QString::number(r.queued) + QStringLiteral("条历史记录短信已重新投放到手机短信发送队列");
