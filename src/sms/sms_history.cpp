@@ -90,8 +90,8 @@ bool DelDxHistFromMdb(Database& db, const QVector<qint64>& ids)
         return false;
     for (qsizetype first = 0; first < ids.size(); first += kSlice) {
         const QVector<qint64> slice = ids.mid(first, kSlice);
-        Statement st =
-            db.prepare(QStringLiteral("DELETE FROM dxhistory WHERE Id IN (") + sqlPlaceholders(slice.size()) + ')');
+        Statement st = db.prepare(QStringLiteral("DELETE FROM dxhistory WHERE Id IN (") +
+                                  sqlPlaceholders(slice.size()) + QLatin1Char(')'));
         for (qsizetype i = 0; i < slice.size(); ++i)
             st.bind(int(i + 1), slice.at(i));
         if (!st.exec()) {
