@@ -102,6 +102,27 @@ QString cleanGroupMessage(const QString& message)
     return text.trimmed();
 }
 
+GroupPanelState groupPanelState(bool deviceRegistered, int checkedRooms, int tmpNumbers, bool tmpSelected,
+                                const QString& message)
+{
+    GroupPanelState s;
+    if (!deviceRegistered)
+        return s;
+    s.enabled = true;
+    s.checkedRooms = checkedRooms;
+    s.tmpNumbers = tmpNumbers;
+    s.recipients = checkedRooms + tmpNumbers;
+    s.tmpDel = tmpSelected && tmpNumbers > 0;
+    s.tmpClear = tmpNumbers > 0;
+    s.send = !cleanGroupMessage(message).isEmpty() && s.recipients > 0;
+    return s;
+}
+
+bool roomMayBeChecked(bool deviceRegistered, const QString& tel)
+{
+    return deviceRegistered && !tel.trimmed().isEmpty();
+}
+
 GroupSend queueGroupSms(Database& db, const QString& message, const QVector<GroupRecipient>& rooms,
                         const QStringList& tmpNumbers, const QDateTime& now)
 {

@@ -47,6 +47,23 @@ QString groupTitleOf(const QString& tenant);
 // The message as it is sent: line breaks removed, then blanks around it.
 QString cleanGroupMessage(const QString& message);
 
+// What the group-SMS panel shows and allows for the registration state and the current choices (ProcTelSelect).
+struct GroupPanelState
+{
+    bool enabled = false;  // the frame and its controls; off: every choice is cleared and the counts are 0
+    int checkedRooms = 0;  // lblSelNums
+    int tmpNumbers = 0;    // lblTmpNums
+    int recipients = 0;    // lblTelNums
+    bool tmpDel = false;   // cmdTmpDel: a temporary number is selected
+    bool tmpClear = false; // cmdTmpCls: the list is not empty
+    bool send = false;     // cmdSend: a message and at least one recipient
+};
+GroupPanelState groupPanelState(bool deviceRegistered, int checkedRooms, int tmpNumbers, bool tmpSelected,
+                                const QString& message);
+
+// A room's check box may stay checked only with a registered device and a mobile number.
+bool roomMayBeChecked(bool deviceRegistered, const QString& tel);
+
 struct GroupSend
 {
     int queued = 0;

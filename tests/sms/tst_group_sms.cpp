@@ -49,6 +49,9 @@ private Q_SLOTS:
     void importFile();
     void importUnreadable();
     void placeholders();
+    void panelState_data();
+    void panelState();
+    void roomCheck();
     void sendQueuesOnePerRecipient();
     void sendStopsAtRefusedInsert();
 };
@@ -143,6 +146,45 @@ void GroupSmsTest::placeholders()
     QCOMPARE(groupContentForTmp(message), QStringLiteral("的您好,"));
     QCOMPARE(groupTitleOf(QStringLiteral("张三(先生)")), QStringLiteral("张三"));
     QCOMPARE(groupTitleOf(QStringLiteral("李四")), QStringLiteral("李四"));
+}
+
+void GroupSmsTest::panelState_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<int>("rooms");
+    QTest::addColumn<int>("tmp");
+    QTest::addColumn<bool>("tmpSelected");
+    QTest::addColumn<QString>("message");
+    // enabled, recipients, cmdTmpDel, cmdTmpCls, cmdSend
+    QTest::addColumn<QList<int>>("shown");
+    QTest::newRow("no device: off, empty") << false << 2 << 1 << true << "通知" << QList<int>{0, 0, 0, 0, 0};
+    QTest::newRow("rooms and numbers") << true << 2 << 1 << false << "通知" << QList<int>{1, 3, 0, 1, 1};
+    QTest::newRow("number selected") << true << 0 << 1 << true << "通知" << QList<int>{1, 1, 1, 1, 1};
+    QTest::newRow("no recipient") << true << 0 << 0 << false << "通知" << QList<int>{1, 0, 0, 0, 0};
+    QTest::newRow("message only blanks and line breaks") << true << 1 << 0 << false << " \r\n \n"
+                                                         << QList<int>{1, 1, 0, 0, 0};
+}
+
+void GroupSmsTest::panelState()
+{
+    QFETCH(bool, registered);
+    QFETCH(int, rooms);
+    QFETCH(int, tmp);
+    QFETCH(bool, tmpSelected);
+    QFETCH(QString, message);
+    QFETCH(QList<int>, shown);
+    const GroupPanelState s = groupPanelState(registered, rooms, tmp, tmpSelected, message);
+    QCOMPARE((QList<int>{s.enabled, s.recipients, s.tmpDel, s.tmpClear, s.send}), shown);
+    QCOMPARE(s.checkedRooms + s.tmpNumbers, s.recipients);
+}
+
+void GroupSmsTest::roomCheck()
+{
+    QVERIFY(roomMayBeChecked(true, QStringLiteral("13812345678")));
+    // Any number may be checked by hand; only 全选 asks for a valid mobile number.
+    QVERIFY(roomMayBeChecked(true, QStringLiteral("0755-1234567")));
+    QVERIFY(!roomMayBeChecked(true, QStringLiteral("  ")));
+    QVERIFY(!roomMayBeChecked(false, QStringLiteral("13812345678")));
 }
 
 void GroupSmsTest::sendQueuesOnePerRecipient()
