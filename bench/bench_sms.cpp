@@ -210,6 +210,9 @@ void BM_BareHeadAndCount(benchmark::State& state)
         sqlite3_bind_int(count, 1, 1);
         sqlite3_step(count);
         benchmark::DoNotOptimize(sqlite3_column_int64(count, 1));
+        // Done with both, as the tick is: the read transaction ends with them.
+        sqlite3_reset(head);
+        sqlite3_reset(count);
     }
     sqlite3_finalize(head);
     sqlite3_finalize(count);
@@ -349,6 +352,7 @@ void BM_BareFindDxHist(benchmark::State& state)
             state.SkipWithError("earlier failure not found");
             break;
         }
+        sqlite3_reset(find);
     }
     sqlite3_finalize(find);
     sqlite3_close_v2(db);
