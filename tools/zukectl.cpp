@@ -7,6 +7,8 @@
 #include "core/schema.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
+#include "zukectl_common.h"
+#include "zukectl_sms.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,18 +22,6 @@ using namespace zuke;
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
 int usage()
 {
     err() << "usage: zukectl init PATH              create a new database file\n"
@@ -40,7 +30,11 @@ int usage()
              "       zukectl import FILE [--db PATH] [--wait SECONDS]  replace all data with an exchange file's\n"
              "                                       (waits up to 10 s, or SECONDS, while zuke has the database)\n"
              "       zukectl lunar FROM [TO]         lunar date, solar term and festivals of each day\n"
-             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n";
+             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n"
+             "       zukectl sms status|list|history [--db PATH]   the SMS device, queue and history\n"
+             "       zukectl sms queue --to NUMBER TEXT [--db PATH] queue a message to a mobile number\n"
+             "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]\n"
+             "                                       send the queue through the registered device\n";
     err().flush();
     return 2;
 }
@@ -113,20 +107,6 @@ bool holdDatabase(DatabaseLock& lock, const ExchangeArgs& a)
         return true;
     err() << "zukectl: " << databaseInUseText(a.database) << "\n";
     return false;
-}
-
-bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
-{
-    if (!db.open(path, databasePassword())) {
-        err() << "zukectl: " << QStringLiteral("数据库连接失败!") << " " << path << "\n";
-        return false;
-    }
-    QString error;
-    if (!LoadPeiZhi(db, settings, &error)) {
-        err() << "zukectl: " << QStringLiteral("读取本地数据库设置信息失败 ") << error.trimmed() << "\n";
-        return false;
-    }
-    return true;
 }
 
 // The same texts as the export dialog: the last count of each section, then the outcome, each on its line.
@@ -229,6 +209,8 @@ int main(int argc, char** argv)
         rc = importCommand(args);
     else if (command == QLatin1String("lunar"))
         rc = lunarCommand(args);
+    else if (command == QLatin1String("sms"))
+        rc = smsCommand(args);
     else
         rc = usage();
     out().flush();

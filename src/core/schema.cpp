@@ -116,6 +116,8 @@ CREATE TABLE SjDxStack (
     strTel       TEXT,
     strContent   TEXT
 );
+-- The reminder scan looks every minute for each due reminder in the queue.
+CREATE INDEX SjDxStack_czID ON SjDxStack(czID, datFeeQujian);
 CREATE TABLE dxhistory (
     Id           INTEGER PRIMARY KEY AUTOINCREMENT,
     datSdDate    TEXT,
@@ -132,6 +134,11 @@ CREATE TABLE dxhistory (
     strFor       TEXT
 );
 CREATE INDEX dxhistory_datSdDate ON dxhistory(datSdDate);
+-- The history list narrowed by status, or by type (and status), in sending order.
+CREATE INDEX dxhistory_strStatus ON dxhistory(strStatus, datSdDate);
+CREATE INDEX dxhistory_strType ON dxhistory(strType, strStatus, datSdDate);
+-- Recording an outcome looks for an earlier failure of the same message by its number and part count first.
+CREATE INDEX dxhistory_strTel ON dxhistory(strTel, intDxNum, CzID, datFeeQujian);
 CREATE TABLE SjDxHaveSend (
     Id      INTEGER PRIMARY KEY,
     datDay  TEXT,

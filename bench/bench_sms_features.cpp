@@ -1,0 +1,207 @@
+// The reminder scan over 2,000 current tenancies and the history list over 100,000 rows, each beside the
+// bare SQL it runs (prepare, bind, step, read, finalize on the raw handle).
+#include "bench_fixture.h"
+
+#include "core/database.h"
+#include "core/peizhi.h"
+#include "sms/arrears_reminders.h"
+#include "sms/sms_history_model.h"
+#include "sms/sms_store.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+const QString kKey = QStringLiteral("418306");
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Its own copy of the 2,000-room database (whose current tenancies began in 2022, monthly, on the 1st).
+bool openCopy(zuke::Database& db, const char* name)
+{
+    const QString source = zuke::bench::makeBenchDatabase(folder().path());
+    const QString copy = folder().filePath(QString::fromLatin1(name) + QStringLiteral(".mdb"));
+    QFile::remove(copy);
+    return !source.isEmpty() && QFile::copy(source, copy) && db.open(copy, kKey);
+}
+
+zuke::PeiZhi reminderSettings(zuke::Database& db)
+{
+    zuke::PeiZhi p;
+    zuke::LoadPeiZhi(db, p);
+    p.intDxCharge = 1;
+    p.intDxPassDays = -3;
+    p.intDxEndDays = 5;
+    p.intHaveShui = p.intHaveDian = p.intHaveMei = p.intHaveOther = 1;
+    p.DxSendTime = QStringLiteral("08:00");
+    return p;
+}
+
+// 0: nothing due (mid-month: the periods end on the last day); 1: every tenancy due with its message already
+// queued by an earlier scan (every minute of the window); 2: the window's first scan, queuing 2,000 messages.
+const QDateTime kMidMonth(QDate(2026, 3, 12), QTime(10, 0));
+const QDateTime kInWindow(QDate(2026, 3, 30), QTime(10, 0));
+
+void BM_ReminderScan(benchmark::State& state)
+{
+    zuke::Database db;
+    if (!openCopy(db, "scan")) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    const zuke::PeiZhi p = reminderSettings(db);
+    const QDateTime now = state.range(0) ? kInWindow : kMidMonth;
+    const qsizetype queued = zuke::ProcDx(db, p, now).queued.size();
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            zuke::ClearDxStackFromMdb(db);
+            state.ResumeTiming();
+        }
+        const zuke::ReminderScan scan = zuke::ProcDx(db, p, now);
+        benchmark::DoNotOptimize(scan.queued.size());
+    }
+    state.counters["queued"] = double(queued);
+    state.counters["waiting"] = double(zuke::GetDxStackCount(db));
+}
+BENCHMARK(BM_ReminderScan)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The statement the scan is built on, every row read, nothing computed.
+void BM_BareTenancyQuery(benchmark::State& state)
+{
+    zuke::Database db;
+    if (!openCopy(db, "bare_scan")) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    const char* sql =
+        "SELECT c.czID, f.fjNo, c.czName, c.czSex, c.czTel, c.czStart, c.czZjUnit, c.czShuiUnit, c.czDianUnit, "
+        "c.czMeiUnit, c.czOtherUnit, c.czDxZujin, c.czDxShui, c.czDxDian, c.czDxMei, c.czDxOther "
+        "FROM fangjian AS f INNER JOIN ChuZu AS c ON f.fjID = c.fjID1 WHERE c.czFlag = ? ORDER BY c.czID";
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "1", 1, SQLITE_STATIC);
+        rows = 0;
+        size_t bytes = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 1; c < 16; ++c)
+                bytes += size_t(sqlite3_column_bytes(st, c)) + (sqlite3_column_text(st, c) != nullptr);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BareTenancyQuery)->Unit(benchmark::kMillisecond);
+
+// 100,000 history rows over the last 100,000 minutes, one in ten a failure, the texts as long as a reminder.
+bool openHistory(zuke::Database& db)
+{
+    if (!openCopy(db, "history"))
+        return false;
+    zuke::Statement fill = db.prepare(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+        "INSERT INTO dxhistory (datSdDate, strType, CzID, intFeeType, datFeeQujian, strRoomNo, strTitle, strTel, "
+        "strContent, intDxNum, strStatus, strFor) "
+        "SELECT datetime('2026-03-05 10:00:00', printf('-%d minutes', 100000 - i)), ?, i % 2000, 1, '2026-03-31', "
+        "'1-' || (i % 2000), '租户' || (i % 2000), '139' || printf('%08d', i % 2000), "
+        "'【物业】租户' || (i % 2000) || '先生您好,您租住的房间的房租已到期,请于2026-04-05前缴纳,谢谢!', "
+        "CASE WHEN i % 10 = 0 THEN 0 ELSE 1 END, CASE WHEN i % 10 = 0 THEN ? ELSE ? END, '' FROM n"));
+    fill.bind(1, zuke::reminderSmsType());
+    fill.bind(2, zuke::smsFailedStatus());
+    fill.bind(3, zuke::smsSentStatus());
+    return fill.exec();
+}
+
+const QDate kToday(2026, 3, 5);
+
+// Opening (or refreshing) the list: the query, then the rows a window shows first.
+void BM_HistoryModel(benchmark::State& state)
+{
+    zuke::Database db;
+    if (!openHistory(db)) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    zuke::DxHistModel model(db);
+    // 0 all, 1 the failures, 2 the group messages (none), 3 the reminders sent.
+    zuke::DxHistFilter filter;
+    if (state.range(0) == 1)
+        filter.status = zuke::smsFailedStatus();
+    if (state.range(0) == 2)
+        filter.type = zuke::groupSmsType();
+    if (state.range(0) == 3) {
+        filter.type = zuke::reminderSmsType();
+        filter.status = zuke::smsSentStatus();
+    }
+    for (auto _ : state) {
+        model.query(filter, kToday);
+        for (int row = 0; row < 40 && row < model.rowCount(); ++row)
+            benchmark::DoNotOptimize(model.index(row, zuke::DxHistModel::Content).data());
+    }
+    state.counters["rows"] = model.rowCount();
+}
+BENCHMARK(BM_HistoryModel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The statement under it: the identities in sending order.
+void BM_BareHistoryIds(benchmark::State& state)
+{
+    zuke::Database db;
+    if (!openHistory(db)) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    const char* sql = "SELECT Id FROM dxhistory WHERE datSdDate >= ? AND datSdDate < ? ORDER BY datSdDate, Id";
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "2011-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "2026-03-06 00:00:00", -1, SQLITE_STATIC);
+        rows = 0;
+        sqlite3_int64 sum = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            sum += sqlite3_column_int64(st, 0);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_BareHistoryIds)->Unit(benchmark::kMillisecond);
+
+// Scrolling: a page of rows not read before.
+void BM_HistoryScroll(benchmark::State& state)
+{
+    zuke::Database db;
+    if (!openHistory(db)) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    zuke::DxHistModel model(db);
+    model.query({}, kToday);
+    int row = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.query({}, kToday); // forgets the pages read
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model.index(row, zuke::DxHistModel::Content).data());
+        row = (row + 7919) % model.rowCount();
+    }
+}
+BENCHMARK(BM_HistoryScroll)->Unit(benchmark::kMillisecond);
+
+} // namespace

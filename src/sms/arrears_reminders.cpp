@@ -1,0 +1,258 @@
+#include "sms/arrears_reminders.h"
+
+#include "core/cycles.h"
+#include "core/database.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zuke {
+
+namespace {
+
+// Months from the first day of `from`'s month to the first day of `to`'s month.
+int monthsBetween(const QDate& from, const QDate& to)
+{
+    return (to.year() - from.year()) * 12 + (to.month() - from.month());
+}
+
+// A stored "YYYY-MM-DD" date (a time after it is ignored), read by hand: the scan reads six per tenancy every
+// minute, and the general date parser costs more than the rest of the scan.
+QDate readDate(const Statement& st, int column)
+{
+    const QString text = st.text(column).trimmed();
+    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
+        return dateFromText(text);
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8};
+    const int to[3] = {4, 7, 10};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = from[p]; i < to[p]; ++i) {
+            const int digit = text.at(i).unicode() - '0';
+            if (digit < 0 || digit > 9)
+                return {};
+            parts[p] = parts[p] * 10 + digit;
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+} // namespace
+
+QString reminderKindName(int kind)
+{
+    static const QString names[kReminderKinds] = {QStringLiteral("房租"), QStringLiteral("水费"),
+                                                  QStringLiteral("电费"), QStringLiteral("煤费"),
+                                                  QStringLiteral("其它费")};
+    return kind >= 0 && kind < kReminderKinds ? names[kind] : QString();
+}
+
+ReminderSettings ReminderSettings::from(const PeiZhi& p)
+{
+    ReminderSettings s;
+    s.on = p.intDxCharge == 1;
+    s.passDays = p.intDxPassDays;
+    s.endDays = p.intDxEndDays;
+    s.content = p.strDxContent.text();
+    s.collected = {true, p.intHaveShui == 1, p.intHaveDian == 1, p.intHaveMei == 1, p.intHaveOther == 1};
+    s.earliest = QTime::fromString(p.DxSendTime.trimmed(), QStringLiteral("HH:mm"));
+    return s;
+}
+
+QDate currentPeriodEnd(const QDate& start, const QString& unit, bool paidInAdvance, int endDays, const QDate& today)
+{
+    const int months = GetCycleMonths(unit.trimmed());
+    if (months <= 0 || !start.isValid() || !today.isValid())
+        return {};
+    const int first = paidInAdvance ? 0 : 1;
+    // Every cycle that begins before the month of the earliest acceptable end ends before it too, so the walk
+    // starts just short of that month rather than at the tenancy's start.
+    const QDate target = today.addDays(-endDays);
+    const int monthsToTarget = monthsBetween(start, target);
+    int k = std::max(first, monthsToTarget > 0 ? (monthsToTarget - 1) / months : first);
+    for (;; ++k) {
+        const QDate end = GetCycleEnd(start, unit.trimmed(), k);
+        if (!end.isValid())
+            return {};
+        if (end >= target)
+            return end;
+    }
+}
+
+QString fillReminderTemplate(const QString& templ, const ReminderTenancy& t, const QString& kindNames,
+                             const QDate& latestPayment)
+{
+    QString text = templ.trimmed();
+    text.replace(QStringLiteral("{房间号}"), t.roomNo);
+    text.replace(QStringLiteral("{承租人}"), t.name);
+    text.replace(QStringLiteral("{称谓}"), t.sex);
+    text.replace(QStringLiteral("{费用名称}"), kindNames);
+    text.replace(QStringLiteral("{最迟缴费日期}"), strDateText(latestPayment));
+    return text;
+}
+
+QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettings& s, const QDate& today)
+{
+    QVector<DxQueueItem> out;
+    if (t.tel.trimmed().isEmpty())
+        return out;
+
+    std::array<QDate, kReminderKinds> ends;
+    std::array<bool, kReminderKinds> due{};
+    for (int kind = 0; kind < kReminderKinds; ++kind) {
+        if (!s.collected[kind])
+            continue;
+        // A unit outside the five has no cycle: that kind is not reminded.
+        const QDate end = currentPeriodEnd(t.start, t.units[kind], kind == 0, s.endDays, today);
+        if (!end.isValid())
+            continue;
+        ends[kind] = end;
+        due[kind] = today >= end.addDays(s.passDays) && end != t.reminded[kind];
+    }
+
+    std::array<bool, kReminderKinds> used{};
+    for (int kind = 0; kind < kReminderKinds; ++kind) {
+        if (!due[kind] || used[kind])
+            continue;
+        used[kind] = true;
+        int bits = reminderKindBit(kind);
+        QString names = reminderKindName(kind);
+        for (int later = kind + 1; later < kReminderKinds; ++later) {
+            if (due[later] && !used[later] && ends[later] == ends[kind]) {
+                bits |= reminderKindBit(later);
+                names += QStringLiteral("、") + reminderKindName(later);
+                used[later] = true;
+            }
+        }
+        DxQueueItem item;
+        item.czID = t.czID;
+        item.intFeeType = bits;
+        item.datFeeQujian = ends[kind];
+        item.strType = reminderSmsType();
+        item.strRoomNo = t.roomNo;
+        item.strTitle = t.name;
+        item.strTel = t.tel;
+        item.strContent = fillReminderTemplate(s.content, t, names, ends[kind].addDays(s.endDays));
+        out.append(item);
+    }
+    return out;
+}
+
+QString QueuedReminders::keyOf(const DxQueueItem& item)
+{
+    const QChar sep(0x1F); // a unit separator, never in a stored text
+    return QString::number(item.czID) + sep + QString::number(item.intFeeType) + sep +
+           item.datFeeQujian.toString(Qt::ISODate) + sep + item.strType + sep + item.strRoomNo + sep + item.strTitle +
+           sep + item.strTel + sep + item.strContent;
+}
+
+bool QueuedReminders::load(Database& db)
+{
+    keys_.clear();
+    Statement st = db.prepare(QStringLiteral("SELECT czID, intFeeType, datFeeQujian, strType, strRoomNo, strTitle, "
+                                             "strTel, strContent FROM SjDxStack WHERE strType = ?"));
+    st.bind(1, reminderSmsType());
+    while (st.next()) {
+        DxQueueItem item;
+        item.czID = st.integer(0);
+        item.intFeeType = int(st.integer(1));
+        item.datFeeQujian = readDate(st, 2);
+        item.strType = st.text(3);
+        item.strRoomNo = st.text(4);
+        item.strTitle = st.text(5);
+        item.strTel = st.text(6);
+        item.strContent = st.text(7);
+        insert(item);
+    }
+    return st.isValid() && !st.failed();
+}
+
+QVector<DxQueueItem> ProcQianFeeDx(Database& db, const ReminderTenancy& t, const ReminderSettings& s,
+                                   const QDateTime& now, bool dryRun, QueuedReminders* queuedAlready)
+{
+    QVector<DxQueueItem> queued;
+    for (const DxQueueItem& item : dueReminders(t, s, now.date())) {
+        if (queuedAlready ? queuedAlready->contains(item) : IsInDxStack(db, item))
+            continue;
+        if (dryRun || AddDxStack(db, item, now)) {
+            queued.append(item);
+            if (queuedAlready)
+                queuedAlready->insert(item);
+        }
+    }
+    return queued;
+}
+
+ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, bool dryRun)
+{
+    ReminderScan scan;
+    const ReminderSettings s = ReminderSettings::from(settings);
+    if (!s.on) {
+        scan.outcome = ReminderScan::Off;
+        return scan;
+    }
+    // Tenants are not woken by a reminder: nothing is queued before the landlord's earliest hour.
+    if (s.earliest.isValid() && now.time() < s.earliest) {
+        scan.outcome = ReminderScan::TooEarly;
+        return scan;
+    }
+
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT c.czID, f.fjNo, c.czName, c.czSex, c.czTel, c.czStart, c.czZjUnit, c.czShuiUnit, c.czDianUnit, "
+        "c.czMeiUnit, c.czOtherUnit, c.czDxZujin, c.czDxShui, c.czDxDian, c.czDxMei, c.czDxOther "
+        "FROM fangjian AS f INNER JOIN ChuZu AS c ON f.fjID = c.fjID1 WHERE c.czFlag = ? ORDER BY c.czID"));
+    st.bind(1, QStringLiteral("1"));
+    // The rows are read whole before anything is queued, so a read failure leaves the queue untouched.
+    QVector<ReminderTenancy> tenancies;
+    while (st.next()) {
+        ReminderTenancy t;
+        t.tel = st.text(4).trimmed();
+        if (t.tel.isEmpty())
+            continue;
+        t.czID = st.integer(0);
+        t.roomNo = st.text(1).trimmed();
+        t.name = st.text(2).trimmed();
+        t.sex = st.text(3).trimmed();
+        t.start = readDate(st, 5);
+        for (int kind = 0; kind < kReminderKinds; ++kind) {
+            t.units[kind] = st.text(6 + kind).trimmed();
+            t.reminded[kind] = readDate(st, 11 + kind);
+        }
+        tenancies.append(t);
+    }
+    if (!st.isValid() || st.failed()) {
+        scan.outcome = ReminderScan::ReadFailed;
+        scan.statusText = QStringLiteral("处理欠费提醒短信时，数据库访问冲突!");
+        return scan;
+    }
+    // The queue unreadable: nothing can be checked, so nothing is queued; the next scan tries again.
+    QueuedReminders waiting;
+    if (!waiting.load(db))
+        return scan;
+    // One transaction for the scan's messages: a first scan of the month queues one per tenancy.
+    const bool own = !dryRun && !db.inTransaction() && db.begin();
+    for (const ReminderTenancy& t : tenancies)
+        scan.queued += ProcQianFeeDx(db, t, s, now, dryRun, &waiting);
+    if (own && !db.commit()) {
+        db.rollback();
+        scan.queued.clear();
+    }
+    return scan;
+}
+
+qint64 PruneDxHist(Database& db, int histKeep, const QDateTime& now)
+{
+    static const int keptMonths[] = {0, 12, 6, 3, 1};
+    if (histKeep <= 0 || histKeep >= int(std::size(keptMonths)))
+        return 0;
+    const QDateTime oldest = now.addMonths(-keptMonths[histKeep]);
+    Statement st = db.prepare(QStringLiteral("DELETE FROM dxhistory WHERE datSdDate < ?"));
+    st.bind(1, smsDateTimeText(oldest));
+    if (!st.exec())
+        return -1;
+    return db.changes();
+}
+
+} // namespace zuke

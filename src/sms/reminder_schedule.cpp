@@ -1,0 +1,47 @@
+#include "sms/reminder_schedule.h"
+
+#include "sms/arrears_reminders.h"
+#include "sms/sms_clock.h"
+
+namespace zuke {
+
+ReminderSchedule::ReminderSchedule(Database& db, SmsClock& clock, QObject* parent)
+    : QObject(parent), db_(db), clock_(clock)
+{
+    tmrQianFeeDx_.setObjectName(QStringLiteral("tmrQianFeeDx"));
+    tmrQianFeeDx_.setInterval(60 * 1000);
+    connect(&tmrQianFeeDx_, &QTimer::timeout, this, &ReminderSchedule::tmrQianFeeDxTimer);
+    // The day is looked at every ten minutes; the clean-up itself runs once per day.
+    prune_.setInterval(10 * 60 * 1000);
+    connect(&prune_, &QTimer::timeout, this, &ReminderSchedule::pruneTimer);
+}
+
+void ReminderSchedule::start()
+{
+    pruneTimer();
+    tmrQianFeeDx_.start();
+    prune_.start();
+}
+
+void ReminderSchedule::tmrQianFeeDxTimer()
+{
+    if (settings_.intDxCharge != 1)
+        return;
+    const ReminderScan scan = ProcDx(db_, settings_, clock_.now());
+    if (!scan.statusText.isEmpty())
+        Q_EMIT statusText(scan.statusText);
+    if (!scan.queued.isEmpty())
+        Q_EMIT remindersQueued(int(scan.queued.size()));
+}
+
+void ReminderSchedule::pruneTimer()
+{
+    const QDateTime now = clock_.now();
+    if (prunedOn_ == now.date())
+        return;
+    // A refused clean-up is tried again at the next look.
+    if (PruneDxHist(db_, settings_.DxHistKeep, now) >= 0)
+        prunedOn_ = now.date();
+}
+
+} // namespace zuke

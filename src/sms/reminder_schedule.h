@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/peizhi.h"
+
+#include <QDate>
+#include <QObject>
+#include <QTimer>
+
+namespace zuke {
+
+class Database;
+class SmsClock;
+
+// The reminder scan every minute (tmrQianFeeDx) and the history's clean-up at start and once a day. Timers
+// on the owner's thread; the window shows the status texts it signals in its first panel.
+class ReminderSchedule : public QObject
+{
+    Q_OBJECT
+public:
+    ReminderSchedule(Database& db, SmsClock& clock, QObject* parent = nullptr);
+
+    // Read on every tick, so a saved change takes effect at the next minute.
+    void setSettings(const PeiZhi& settings) { settings_ = settings; }
+
+    // Cleans the history once and starts both timers.
+    void start();
+    // The reminder scan stops while no device is registered and starts again with a new one; the history
+    // clean-up goes on.
+    void stopReminders() { tmrQianFeeDx_.stop(); }
+    void startReminders() { tmrQianFeeDx_.start(); }
+    bool remindersRunning() const { return tmrQianFeeDx_.isActive(); }
+
+    // One tick of each timer (also for tests).
+    void tmrQianFeeDxTimer();
+    void pruneTimer();
+
+Q_SIGNALS:
+    void statusText(const QString& text);
+    void remindersQueued(int count);
+
+private:
+    Database& db_;
+    SmsClock& clock_;
+    PeiZhi settings_;
+    QTimer tmrQianFeeDx_;
+    QTimer prune_;
+    QDate prunedOn_;
+};
+
+} // namespace zuke

@@ -1,0 +1,78 @@
+#include "sms_remind_command.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
+#include "sms/arrears_reminders.h"
+#include "zukectl_common.h"
+
+namespace zuke {
+
+namespace {
+
+// Takes "--name VALUE" out of the arguments; false when the name is there without a value.
+bool takeOption(QStringList& args, const QString& name, QString& value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
+QDateTime readNow(const QString& text)
+{
+    for (const char* format : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss"}) {
+        const QDateTime at = QDateTime::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (at.isValid())
+            return at;
+    }
+    return {};
+}
+
+} // namespace
+
+int smsRemindCommand(QStringList args, const QString& database)
+{
+    QString nowText;
+    const bool dryRun = args.removeAll(QStringLiteral("--dry-run")) > 0;
+    if (!takeOption(args, QStringLiteral("--now"), nowText) || !args.isEmpty()) {
+        err() << "usage: zukectl sms remind [--now \"YYYY-MM-DD HH:MM\"] [--dry-run] [--db PATH]\n";
+        return 2;
+    }
+    const QDateTime now = nowText.isEmpty() ? Clock::now() : readNow(nowText);
+    if (!now.isValid()) {
+        err() << "zukectl: --now takes a date and time as \"YYYY-MM-DD HH:MM\", not \"" << nowText << "\"\n";
+        return 2;
+    }
+
+    Database db;
+    PeiZhi settings;
+    if (!openWithSettings(db, database, settings))
+        return 1;
+    const ReminderScan scan = ProcDx(db, settings, now, dryRun);
+    switch (scan.outcome) {
+    case ReminderScan::Off:
+        out() << "arrears reminders are off (intDxCharge " << settings.intDxCharge << "): nothing queued\n";
+        return 0;
+    case ReminderScan::TooEarly:
+        out() << "before the earliest sending time " << settings.DxSendTime.trimmed() << ": nothing queued\n";
+        return 0;
+    case ReminderScan::ReadFailed:
+        err() << "zukectl: " << scan.statusText << "\n";
+        return 1;
+    case ReminderScan::Done:
+        break;
+    }
+    for (const DxQueueItem& m : scan.queued)
+        printLine({QString::number(m.czID), QString::number(m.intFeeType), strDateText(m.datFeeQujian), m.strRoomNo,
+                   m.strTitle, m.strTel, m.strContent});
+    out() << (dryRun ? "would queue " : "queued ") << scan.queued.size() << "\n";
+    return 0;
+}
+
+} // namespace zuke

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace zuke {
+
+class Database;
+struct PeiZhi;
+
+// zukectl's standard output and error, shared by its commands so that their lines never interleave.
+QTextStream& out();
+QTextStream& err();
+
+// Opens the database and loads its settings; on failure says why on standard error, in the program's words.
+bool openWithSettings(Database& db, const QString& path, PeiZhi& settings);
+
+// A field of a tab-separated line: tabs, line breaks and backslashes are escaped, so nothing is lost.
+QString field(const QString& text);
+// One tab-separated line of escaped fields on standard output.
+void printLine(const QStringList& fields);
+
+} // namespace zuke
