@@ -132,6 +132,8 @@ CREATE TABLE dxhistory (
     strFor       TEXT
 );
 CREATE INDEX dxhistory_datSdDate ON dxhistory(datSdDate);
+-- Recording an outcome looks for an earlier failure of the same message by its number and part count first.
+CREATE INDEX dxhistory_strTel ON dxhistory(strTel, intDxNum, CzID, datFeeQujian);
 CREATE TABLE SjDxHaveSend (
     Id      INTEGER PRIMARY KEY,
     datDay  TEXT,

@@ -1,0 +1,271 @@
+// The send engine on the real serial channel, against the modem simulator on a pseudo-terminal.
+#include "sms/send_engine.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "modem_sim_fixture.h"
+#include "sms/com_channel.h"
+#include "sms/pdu.h"
+#include "sms/sms_clock.h"
+#include "test_db.h"
+
+#include <QtTest>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace zuke;
+using zuke::test::ModemSim;
+using zuke::test::TestDb;
+
+namespace {
+
+const QString kTel = QStringLiteral("13812345678");
+
+// The real clock, with jumps: a test skips the 4 s pause between messages, or the 40 s limit, at once.
+class JumpClock : public SmsClock
+{
+public:
+    JumpClock() { started_.start(); }
+    QDateTime now() const override { return Clock::now().addMSecs(offset_); }
+    qint64 tickMs() const override { return started_.elapsed() + offset_; }
+    void jump(qint64 ms) { offset_ += ms; }
+
+private:
+    QElapsedTimer started_;
+    qint64 offset_ = 0;
+};
+
+// The simulator's port under a name short enough for the 10 characters of the settings ("/tmp/zk123"); it
+// points at the simulator's own link, so it follows the port when the simulator hangs up and comes back.
+class ShortLink
+{
+public:
+    explicit ShortLink(const QString& target)
+    {
+        for (int i = 0; i < 1000 && name_.isEmpty(); ++i) {
+            const QString name = QStringLiteral("/tmp/zk%1").arg((getpid() + i) % 1000, 3, 10, QLatin1Char('0'));
+            if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()) == 0)
+                name_ = name;
+        }
+    }
+    ~ShortLink()
+    {
+        if (!name_.isEmpty())
+            ::unlink(QFile::encodeName(name_).constData());
+    }
+    QString name() const { return name_; }
+
+private:
+    QString name_;
+};
+
+struct Rig
+{
+    TestDb t;
+    ModemSim sim;
+    ComChannel channel;
+    JumpClock clock;
+    PeiZhi settings;
+    std::unique_ptr<SendEngine> engine;
+    QStringList messages;
+
+    bool start(const QStringList& flags, const QString& port = {})
+    {
+        if (!sim.start(flags))
+            return false;
+        settings.DxUserFlag = QStringLiteral("1");
+        settings.DxUserCom = port.isEmpty() ? sim.portName() : port;
+        settings.DxUserSjErr = QStringLiteral("0");
+        settings.DxDayLim = 100;
+        settings.DxStackKeep = 3;
+        engine = std::make_unique<SendEngine>(t.db(), channel, clock);
+        engine->setSettings(settings);
+        engine->setTimings({20, 20, 600}); // the steps only poll, so a faster tick changes nothing but the wait
+        QObject::connect(engine.get(), &SendEngine::messageText, [this](const QString& s) { messages << s; });
+        engine->StartDxEngine();
+        engine->startQueue();
+        return true;
+    }
+    void queue(const QString& content)
+    {
+        DxQueueItem item;
+        item.datFeeQujian = QDate(2000, 1, 1);
+        item.strType = groupSmsType();
+        item.strTel = kTel;
+        item.strContent = content;
+        QVERIFY(AddDxStack(t.db(), item, clock.now()));
+    }
+    // Runs the engine until the queue is empty and the engine idle, skipping the pause between messages.
+    bool drain(int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (!engine->isIdle())
+                    return false;
+                if (GetDxStackCount(t.db()) == 0)
+                    return true;
+                const qint64 wait = clock.now().msecsTo(engine->link().lastIdle.addSecs(4));
+                if (wait > 0)
+                    clock.jump(wait);
+                return false;
+            },
+            timeoutMs);
+    }
+    QStringList pduTexts(bool acceptedOnly = true)
+    {
+        QStringList out;
+        for (const QJsonObject& p : sim.pdus(acceptedOnly))
+            out << p.value(QStringLiteral("text")).toString();
+        return out;
+    }
+    QVector<DxHistRow> history()
+    {
+        QVector<DxHistRow> rows;
+        ReadDxHist(t.db(), rows);
+        return rows;
+    }
+};
+
+QString longText(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'甲' + i % 500);
+    return s;
+}
+
+QString cmgs(const QString& part)
+{
+    return QStringLiteral("AT+CMGS=") + QString::number(GetCmgsLength(GetPduTel(kTel).digits, part, "0"));
+}
+
+} // namespace
+
+class EngineModemTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstSendSixCommandsLaterTwo();
+    void cnmiErrorStillSetsUp();
+    void longMessagesGoOutWholeAndAreRecordedOnce_data();
+    void longMessagesGoOutWholeAndAreRecordedOnce();
+    void failureAfterFortySecondsRecordedOnceThenUpdated();
+    void hangUpMidSendResendsFromTheFirstPart();
+};
+
+void EngineModemTest::firstSendSixCommandsLaterTwo()
+{
+    Rig r;
+    QVERIFY(r.start({}));
+    r.queue(QStringLiteral("第一条 abc"));
+    r.queue(QStringLiteral("第二条"));
+    QVERIFY(r.drain());
+    QCOMPARE(r.sim.commands(), (QStringList{"AT", "ATE0", "AT+CMGF=0", "AT+CNMI=0,0,0,0,0",
+                                            cmgs(QStringLiteral("第一条 abc")), cmgs(QStringLiteral("第二条"))}));
+    QCOMPARE(r.pduTexts(), (QStringList{"第一条 abc", "第二条"}));
+    const auto pdus = r.sim.pdus();
+    QCOMPARE(pdus[0].value("number").toString(), QStringLiteral("8613812345678"));
+    QCOMPARE(pdus[0].value("toa").toString(), QStringLiteral("91"));
+    QCOMPARE(r.messages, (QStringList{"[卡1]群发短信发送成功", "[卡1]群发短信发送成功"}));
+    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), 2);
+    QVERIFY(r.engine->portOpen()); // kept open between messages
+}
+
+void EngineModemTest::cnmiErrorStillSetsUp()
+{
+    Rig r;
+    QVERIFY(r.start({"--cnmi-error"}));
+    r.queue(QStringLiteral("你好"));
+    QVERIFY(r.drain());
+    QCOMPARE(r.pduTexts(), QStringList{"你好"});
+    QCOMPARE(r.history().size(), 1);
+    QCOMPARE(r.history()[0].rec.strStatus, smsSentStatus());
+}
+
+void EngineModemTest::longMessagesGoOutWholeAndAreRecordedOnce_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("parts");
+    QTest::newRow("three parts") << 150 << 3;
+    QTest::newRow("five parts") << 330 << 5;
+}
+
+void EngineModemTest::longMessagesGoOutWholeAndAreRecordedOnce()
+{
+    QFETCH(int, length);
+    QFETCH(int, parts);
+    Rig r;
+    QVERIFY(r.start({}));
+    const QString content = longText(length);
+    r.queue(content);
+    QVERIFY(r.drain());
+    const QStringList expected = SplitDxContent(content, QString());
+    QCOMPARE(expected.size(), parts);
+    QCOMPARE(r.pduTexts(), expected);
+    QCOMPARE(r.pduTexts().join(QString()), content); // nothing cut
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.intDxNum, parts);
+    QCOMPARE(rows[0].rec.strContent, content);
+    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), parts);
+}
+
+void EngineModemTest::failureAfterFortySecondsRecordedOnceThenUpdated()
+{
+    Rig r;
+    QVERIFY(r.start({"--error-every", "1"}));
+    r.queue(QStringLiteral("你好"));
+    QVERIFY(r.sim.waitForPdus(2));
+    QCOMPARE(GetDxStackCount(r.t.db()), 1); // refused parts are tried again within the limit
+    r.clock.jump(40000);
+    QVERIFY(r.drain());
+    QCOMPARE(r.messages.last(), QStringLiteral("[卡1]群发短信发送失败，短信发送异常"));
+    auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.strStatus, smsFailedStatus());
+    QCOMPARE(rows[0].rec.intDxNum, 0);
+    const QDateTime first = rows[0].datSdDate;
+    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), 0);
+
+    r.clock.jump(60000);
+    r.queue(QStringLiteral("你好"));
+    const int before = int(r.sim.pdus().size());
+    QVERIFY(r.sim.waitForPdus(before + 1));
+    r.clock.jump(40000);
+    QVERIFY(r.drain());
+    rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows[0].datSdDate > first);
+    QCOMPARE(r.sim.pdus(true).size(), 0);
+}
+
+void EngineModemTest::hangUpMidSendResendsFromTheFirstPart()
+{
+    Rig r;
+    ModemSim& sim = r.sim;
+    ShortLink link(sim.link());
+    QVERIFY(!link.name().isEmpty());
+    QVERIFY(r.start({"--hangup-after-pdus", "1", "--return-after", "1"}, link.name()));
+    QCOMPARE(r.engine->link().portName, link.name());
+    const QString content = longText(200);
+    r.queue(content);
+
+    QVERIFY(sim.waitForHangup());
+    QVERIFY(QTest::qWaitFor([&] { return r.messages.contains(SendEngine::interruptText()); }, 10000));
+    QCOMPARE(GetDxStackCount(r.t.db()), 1); // still queued
+    QVERIFY(sim.waitForReturn());
+    QVERIFY(r.drain());
+
+    const QStringList parts = SplitDxContent(content, QString());
+    QCOMPARE(r.pduTexts(), QStringList{parts[0]} + parts); // the first part again, then the rest
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.intDxNum, 3);
+    QCOMPARE(rows[0].rec.strContent, content);
+    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), 4);
+    QCOMPARE(r.messages.last(), QStringLiteral("[卡1]群发短信发送成功"));
+}
+
+QTEST_GUILESS_MAIN(EngineModemTest)
+#include "tst_engine_modem.moc"

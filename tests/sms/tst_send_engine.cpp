@@ -1,0 +1,489 @@
+// The send engine's state machine, stepped tick by tick against a fake port and a clock that moves only when told.
+#include "sms/send_engine.h"
+
+#include "core/database.h"
+#include "fake_modem.h"
+#include "sms/pdu.h"
+#include "test_db.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace zuke;
+using zuke::test::FakeModem;
+using zuke::test::ManualClock;
+using zuke::test::TestDb;
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 3, 5), QTime(10, 0));
+const QString kTel = QStringLiteral("13812345678");
+
+struct Rig
+{
+    TestDb t;
+    FakeModem modem;
+    ManualClock clock{kStart};
+    PeiZhi settings;
+    std::unique_ptr<SendEngine> engine;
+    QStringList messages; // panel 3, in order
+    QStringList faults;   // panel 4, in order
+    QStringList busy;     // panel 2, in order
+
+    Rig()
+    {
+        settings.DxUserFlag = QStringLiteral("1");
+        settings.DxUser = QStringLiteral("Wavecom");
+        settings.DxUserCom = QStringLiteral("ttyUSB0");
+        settings.DxUserSjErr = QStringLiteral("0");
+        settings.DxDayLim = 100;
+        settings.DxStackKeep = 3;
+        restart();
+    }
+    // A new engine on the same database and port, as after a restart of the program.
+    void restart()
+    {
+        engine = std::make_unique<SendEngine>(t.db(), modem, clock);
+        engine->setSettings(settings);
+        QObject::connect(engine.get(), &SendEngine::messageText, [this](const QString& s) { messages << s; });
+        QObject::connect(engine.get(), &SendEngine::faultText, [this](const QString& s) { faults << s; });
+        QObject::connect(engine.get(), &SendEngine::busyText, [this](const QString& s) { busy << s; });
+        engine->StartDxEngine();
+    }
+    void queue(const QString& content, const QString& type = groupSmsType(), qint64 czID = -1, int bits = 0,
+               const QDateTime& when = {})
+    {
+        DxQueueItem item;
+        item.czID = czID;
+        item.intFeeType = bits;
+        item.datFeeQujian = czID < 0 ? QDate(2000, 1, 1) : QDate(2026, 3, 31);
+        item.strType = type;
+        item.strRoomNo = QStringLiteral("A101");
+        item.strTitle = QStringLiteral("张三");
+        item.strTel = kTel;
+        item.strContent = content;
+        QVERIFY(AddDxStack(t.db(), item, when.isValid() ? when : clock.now()));
+    }
+    // One queue tick; if it handed a message out, engine ticks every 200 ms until the engine is idle again.
+    // False when the queue handed nothing out.
+    bool sendNext(int maxTicks = 1000)
+    {
+        engine->queueTick();
+        if (engine->isIdle())
+            return false;
+        for (int i = 0; i < maxTicks && !engine->isIdle(); ++i) {
+            clock.advance(200);
+            engine->engineTick();
+        }
+        return true;
+    }
+    qint64 sentToday() { return GetDxHaveSend(t.db(), 1, clock.now().date()); }
+    QVector<DxHistRow> history()
+    {
+        QVector<DxHistRow> rows;
+        ReadDxHist(t.db(), rows);
+        return rows;
+    }
+};
+
+QStringList setUpCommands()
+{
+    return {QStringLiteral("AT"), QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"),
+            QStringLiteral("AT+CNMI=0,0,0,0,0")};
+}
+
+// The two commands of one part, as the device must receive them.
+QStringList partCommands(const QString& part)
+{
+    const PduTel tel = GetPduTel(kTel);
+    return {QStringLiteral("AT+CMGS=") + QString::number(GetCmgsLength(tel.digits, part, QStringLiteral("0"))),
+            BuildSubmitPdu(tel.digits, tel.type, part)};
+}
+
+} // namespace
+
+class SendEngineTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstSendSetsUpLaterSendsTwoCommands();
+    void setUpFailures_data();
+    void setUpFailures();
+    void sendFailureAfterFortySecondsRecordedOnce();
+    void partsCountedAndRecordedOnce_data();
+    void partsCountedAndRecordedOnce();
+    void laterPartFailingLeavesEarlierPartsCounted();
+    void quotaHoldsTheHeadAndEverythingBehind_data();
+    void quotaHoldsTheHeadAndEverythingBehind();
+    void expiry_data();
+    void expiry();
+    void lostLinkResendsFromTheFirstPart_data();
+    void lostLinkResendsFromTheFirstPart();
+    void reminderRecording_data();
+    void reminderRecording();
+    void queuePausesAndClosingHoldsIt();
+    void busyIndicator();
+};
+
+void SendEngineTest::firstSendSetsUpLaterSendsTwoCommands()
+{
+    Rig r;
+    r.queue(QStringLiteral("第一条"));
+    r.queue(QStringLiteral("第二条"));
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.modem.commands, setUpCommands() + partCommands(QStringLiteral("第一条")));
+    QCOMPARE(r.messages, QStringList{QStringLiteral("[卡1]群发短信发送成功")});
+    QCOMPARE(r.faults, QStringList{QString()}); // the set-up empties the fault panel
+
+    r.modem.commands.clear();
+    QVERIFY(!r.sendNext()); // within 4 s of the last start the queue waits
+    r.clock.advance(4000);
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.modem.commands, partCommands(QStringLiteral("第二条")));
+
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+    QCOMPARE(r.sentToday(), 2);
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].rec.strContent, QStringLiteral("第一条"));
+    QCOMPARE(rows[0].rec.strStatus, smsSentStatus());
+    QCOMPARE(rows[0].rec.intDxNum, 1);
+    QCOMPARE(rows[1].rec.strFor, QString());
+}
+
+void SendEngineTest::setUpFailures_data()
+{
+    QTest::addColumn<QString>("refused"); // the set-up command answered ERROR ("" for a silent device)
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("setsUp");
+    QTest::newRow("ERROR to AT+CNMI still sets up") << "AT+CNMI" << true << true;
+    QTest::newRow("ERROR to ATE0") << "ATE0" << true << false;
+    QTest::newRow("ERROR to AT+CMGF") << "AT+CMGF" << true << false;
+    QTest::newRow("silent device") << "" << true << false;
+    QTest::newRow("port does not open") << "-" << false << false;
+}
+
+void SendEngineTest::setUpFailures()
+{
+    QFETCH(QString, refused);
+    QFETCH(bool, opens);
+    QFETCH(bool, setsUp);
+    Rig r;
+    r.modem.opens = opens;
+    r.modem.answer = [refused](const QString& c) {
+        if (refused.isEmpty())
+            return QString();
+        return c.startsWith(refused) ? FakeModem::error() : FakeModem::standardAnswer(c);
+    };
+    r.queue(QStringLiteral("你好"));
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.engine->link().setUp, setsUp);
+    if (setsUp) {
+        QCOMPARE(GetDxStackCount(r.t.db()), 0);
+        return;
+    }
+    // Given up 10 s after the set-up began (at once when the port does not open); the message stays queued.
+    QCOMPARE(r.messages, QStringList{SendEngine::startFailureText()});
+    QCOMPARE(r.faults.last(), SendEngine::faultMarkText());
+    QCOMPARE(r.engine->link().setUpStart.secsTo(r.clock.now()) >= 10, opens);
+    QVERIFY(r.clock.now() < kStart.addSecs(14));
+    QCOMPARE(GetDxStackCount(r.t.db()), 1);
+    QCOMPARE(r.history().size(), 0);
+    if (opens) // the command is repeated until the limit
+        QVERIFY(r.modem.count(refused.isEmpty() ? QStringLiteral("AT") : refused) > 1);
+
+    // Retried 4 s later, with a new set-up.
+    r.modem.opens = true;
+    r.modem.answer = FakeModem::standardAnswer;
+    QVERIFY(!r.sendNext());
+    r.clock.advance(4000);
+    QVERIFY(r.sendNext());
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+    QCOMPARE(r.faults.last(), QString());
+}
+
+void SendEngineTest::sendFailureAfterFortySecondsRecordedOnce()
+{
+    Rig r;
+    r.modem.answer = [](const QString& c) {
+        return c.startsWith(QLatin1String("AT")) ? FakeModem::standardAnswer(c) : FakeModem::error();
+    };
+    r.queue(QStringLiteral("你好"));
+    QVERIFY(r.sendNext());
+    // The part was tried again from AT+CMGS until 40 s after the send began, then given up.
+    QVERIFY(r.modem.count(QStringLiteral("AT+CMGS=")) > 10);
+    QVERIFY(r.clock.now() >= kStart.addSecs(40) && r.clock.now() < kStart.addSecs(44));
+    QCOMPARE(r.messages, QStringList{QStringLiteral("[卡1]群发短信发送失败，短信发送异常")});
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+    QCOMPARE(r.sentToday(), 0);
+    auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.strStatus, smsFailedStatus());
+    QCOMPARE(rows[0].rec.strFor, QStringLiteral("短信发送异常"));
+    QCOMPARE(rows[0].rec.intDxNum, 0);
+    const QDateTime firstFailure = rows[0].datSdDate;
+
+    // The same message queued again and failing again updates that row.
+    r.clock.advance(60000);
+    r.queue(QStringLiteral("你好"));
+    QVERIFY(r.sendNext());
+    rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows[0].datSdDate > firstFailure);
+    QVERIFY(r.engine->link().setUp); // a send failure leaves the device set up
+    QCOMPARE(r.modem.count(QStringLiteral("ATE0")), 1);
+}
+
+void SendEngineTest::partsCountedAndRecordedOnce_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("parts");
+    QTest::newRow("70 characters: one part") << 70 << "" << 1;
+    QTest::newRow("71 characters: two") << 71 << "" << 2;
+    QTest::newRow("three parts") << 200 << "" << 3;
+    QTest::newRow("five parts, more than the original's three slots") << 330 << "" << 5;
+    QTest::newRow("five parts with a head") << 300 << "物业" << 5;
+}
+
+void SendEngineTest::partsCountedAndRecordedOnce()
+{
+    QFETCH(int, length);
+    QFETCH(QString, tail);
+    QFETCH(int, parts);
+    Rig r;
+    r.settings.DxTail = tail;
+    r.engine->setSettings(r.settings);
+    QString content;
+    for (int i = 0; i < length; ++i)
+        content += QChar(u'一' + i);
+    r.queue(content);
+    QVERIFY(r.sendNext());
+    const QStringList expectedParts = SplitDxContent(content, tail);
+    QCOMPARE(expectedParts.size(), parts);
+    QStringList expected = setUpCommands();
+    for (const QString& p : expectedParts)
+        expected += partCommands(p);
+    QCOMPARE(r.modem.commands, expected);
+    QCOMPARE(r.sentToday(), parts);
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.intDxNum, parts);
+    QCOMPARE(rows[0].rec.strContent, expectedParts.join(QString())); // the whole text, each part with its head
+}
+
+void SendEngineTest::laterPartFailingLeavesEarlierPartsCounted()
+{
+    Rig r;
+    int pdus = 0;
+    r.modem.answer = [&pdus](const QString& c) {
+        if (!c.startsWith(QLatin1String("AT")) && ++pdus > 1)
+            return FakeModem::error();
+        return FakeModem::standardAnswer(c);
+    };
+    r.queue(QString(150, QChar(u'房')));
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.sentToday(), 1);
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.strStatus, smsFailedStatus());
+    QCOMPARE(rows[0].rec.intDxNum, 0);
+    QCOMPARE(rows[0].rec.strContent, QString(150, QChar(u'房')));
+}
+
+void SendEngineTest::quotaHoldsTheHeadAndEverythingBehind_data()
+{
+    QTest::addColumn<int>("headLength");
+    QTest::addColumn<int>("sentBefore");
+    QTest::addColumn<bool>("goesToday");
+    QTest::newRow("two parts, one left: waits") << 100 << 9 << false;
+    QTest::newRow("one part, one left: goes") << 10 << 9 << true;
+    QTest::newRow("two parts, two left: goes") << 100 << 8 << true;
+    QTest::newRow("limit reached") << 10 << 10 << false;
+}
+
+void SendEngineTest::quotaHoldsTheHeadAndEverythingBehind()
+{
+    QFETCH(int, headLength);
+    QFETCH(int, sentBefore);
+    QFETCH(bool, goesToday);
+    Rig r;
+    r.settings.DxDayLim = 10;
+    r.engine->setSettings(r.settings);
+    for (int i = 0; i < sentBefore; ++i)
+        QVERIFY(AddDxHaveSendToMdb(r.t.db(), 1, r.clock.now().date()));
+    r.queue(QString(headLength, QChar(u'租')));
+    r.queue(QStringLiteral("短")); // would fit, but waits behind the head
+    QCOMPARE(r.sendNext(), goesToday);
+    QCOMPARE(GetDxStackCount(r.t.db()), goesToday ? 1 : 2);
+    if (goesToday)
+        return;
+    r.clock.advance(60000);
+    QVERIFY(!r.sendNext());
+    QCOMPARE(r.modem.commands, QStringList());
+    // The count starts again the next day.
+    r.clock.set(QDateTime(kStart.date().addDays(1), QTime(0, 0, 5)));
+    QVERIFY(r.sendNext());
+    r.clock.advance(4000);
+    QVERIFY(r.sendNext());
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+}
+
+void SendEngineTest::expiry_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QDateTime>("queued");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<bool>("expired");
+    const QDate d(2026, 3, 5);
+    QTest::newRow("keep 1, 23:59, sent at 00:59 next day")
+        << 1 << QDateTime(d, QTime(23, 59)) << QDateTime(d.addDays(1), QTime(0, 59, 59)) << "" << false;
+    QTest::newRow("keep 1, 23:59, expired at 01:00 next day")
+        << 1 << QDateTime(d, QTime(23, 59)) << QDateTime(d.addDays(1), QTime(1, 0)) << "" << true;
+    QTest::newRow("keep 1, 00:01 waits nearly 25 hours")
+        << 1 << QDateTime(d, QTime(0, 1)) << QDateTime(d.addDays(1), QTime(0, 59)) << "" << false;
+    QTest::newRow("keep 3, 01:00 three days on, with head")
+        << 3 << QDateTime(d, QTime(12, 0)) << QDateTime(d.addDays(3), QTime(1, 0)) << "物业" << true;
+    QTest::newRow("keep 15, across a month end") << 15 << QDateTime(QDate(2026, 1, 20), QTime(8, 0))
+                                                 << QDateTime(QDate(2026, 2, 4), QTime(0, 30)) << "" << false;
+}
+
+void SendEngineTest::expiry()
+{
+    QFETCH(int, keep);
+    QFETCH(QDateTime, queued);
+    QFETCH(QDateTime, now);
+    QFETCH(QString, tail);
+    QFETCH(bool, expired);
+    Rig r;
+    r.settings.DxStackKeep = quint8(keep);
+    r.settings.DxTail = tail;
+    r.engine->setSettings(r.settings);
+    r.queue(QStringLiteral("请缴房租"), groupSmsType(), -1, 0, queued);
+    r.clock.set(now);
+    r.restart();
+    r.sendNext();
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    const QString head = tail.isEmpty() ? QString() : QStringLiteral("【") + tail + QStringLiteral("】");
+    QCOMPARE(rows[0].rec.strContent, head + QStringLiteral("请缴房租"));
+    QCOMPARE(rows[0].rec.strStatus, expired ? smsCancelledStatus() : smsSentStatus());
+    QCOMPARE(rows[0].rec.strFor, expired ? QStringLiteral("手机短信发送时间过期") : QString());
+    QCOMPARE(r.modem.commands.isEmpty(), expired); // an expired entry never reaches the device
+}
+
+void SendEngineTest::lostLinkResendsFromTheFirstPart_data()
+{
+    QTest::addColumn<bool>("readFails"); // else the write fails
+    QTest::newRow("read failure") << true;
+    QTest::newRow("write failure") << false;
+}
+
+void SendEngineTest::lostLinkResendsFromTheFirstPart()
+{
+    QFETCH(bool, readFails);
+    Rig r;
+    const QString content(180, QChar(u'电'));
+    int pdus = 0;
+    r.modem.answer = [&](const QString& c) {
+        if (!c.startsWith(QLatin1String("AT")) && ++pdus == 2) { // the device goes away during the second part
+            if (readFails)
+                r.modem.breakLink();
+            else
+                r.modem.writes = false;
+            return QString();
+        }
+        return FakeModem::standardAnswer(c);
+    };
+    r.queue(content);
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.messages, QStringList{SendEngine::interruptText()});
+    QCOMPARE(r.faults.last(), SendEngine::faultMarkText());
+    QVERIFY(!r.modem.isOpen());
+    QCOMPARE(GetDxStackCount(r.t.db()), 1);
+    QCOMPARE(r.sentToday(), 1);
+
+    // The device is back: a new set-up opens the port again and the whole message goes from its first part.
+    r.modem.writes = true;
+    r.modem.commands.clear();
+    r.clock.advance(4000);
+    QVERIFY(r.sendNext());
+    QStringList expected = setUpCommands();
+    for (const QString& p : SplitDxContent(content, QString()))
+        expected += partCommands(p);
+    QCOMPARE(r.modem.commands, expected);
+    QCOMPARE(r.modem.opened, 2);
+    QCOMPARE(r.sentToday(), 4);
+    QCOMPARE(r.history().size(), 1);
+    QCOMPARE(r.history()[0].rec.intDxNum, 3);
+}
+
+void SendEngineTest::reminderRecording_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("recorded"); // history row and reminded date, or neither
+    QTest::newRow("rent and water marked") << 3 << true;
+    QTest::newRow("no fee kind: rolled back") << 0 << false;
+}
+
+void SendEngineTest::reminderRecording()
+{
+    QFETCH(int, bits);
+    QFETCH(bool, recorded);
+    Rig r;
+    const qint64 cz = r.t.addTenancy(r.t.addRoom(QStringLiteral("A101")), true, QStringLiteral("张三"));
+    r.queue(QStringLiteral("请缴房租"), reminderSmsType(), cz, bits);
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.messages.last(), QStringLiteral("[卡1]欠费短信发送成功"));
+    QCOMPARE(GetDxStackCount(r.t.db()), 0); // removed either way: the next reminder scan queues it again
+    QCOMPARE(r.history().size(), recorded ? 1 : 0);
+    Statement st = r.t.db().prepare(QStringLiteral("SELECT czDxZujin, czDxShui, czDxDian FROM ChuZu WHERE czID = ?"));
+    st.bind(1, cz);
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), recorded ? QStringLiteral("2026-03-31") : QStringLiteral("2000-01-01"));
+    QCOMPARE(st.text(1), recorded ? QStringLiteral("2026-03-31") : QStringLiteral("2000-01-01"));
+    QCOMPARE(st.text(2), QStringLiteral("2000-01-01"));
+    QVERIFY(!r.t.db().inTransaction());
+}
+
+void SendEngineTest::queuePausesAndClosingHoldsIt()
+{
+    Rig r;
+    r.queue(QStringLiteral("一"));
+    r.queue(QStringLiteral("二"));
+    r.engine->setClosing(true);
+    QVERIFY(!r.sendNext());
+    r.engine->setClosing(false);
+    QVERIFY(r.sendNext());
+    QVERIFY(r.engine->portOpen());                         // the port stays open between messages
+    r.clock.set(r.engine->link().lastIdle.addMSecs(3999)); // the pause counts from the start of the last send
+    QVERIFY(!r.sendNext());
+    r.clock.advance(1);
+    r.engine->setClosing(true);
+    QVERIFY(!r.sendNext());
+    r.engine->CloseComWhenIdle();
+    QVERIFY(!r.engine->portOpen());
+    QCOMPARE(GetDxStackCount(r.t.db()), 1);
+}
+
+void SendEngineTest::busyIndicator()
+{
+    Rig r;
+    r.queue(QStringLiteral("一"));
+    r.engine->queueTick();
+    for (int i = 0; i < 9; ++i)
+        r.engine->busyTick();
+    QCOMPARE(r.busy, (QStringList{">", ">>", ">>>", ">>>>", ">>>>>", ">>>>>>", ">>>>>>>", "", ">"}));
+    while (!r.engine->isIdle()) {
+        r.clock.advance(200);
+        r.engine->engineTick();
+    }
+    r.engine->busyTick();
+    QCOMPARE(r.busy.last(), QString());
+}
+
+QTEST_GUILESS_MAIN(SendEngineTest)
+#include "tst_send_engine.moc"
