@@ -11,12 +11,30 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString configFilePath()
+{
+    return QDir(programFolder()).filePath(QStringLiteral("zuke.ini"));
+}
+
+QStringList configuredSmsPorts(const QString& iniPath)
+{
+    if (!QFile::exists(iniPath))
+        return {};
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    QStringList ports;
+    for (const QString& port : settings.value(QStringLiteral("sms/ports")).toStringList()) {
+        if (!port.trimmed().isEmpty())
+            ports << port.trimmed();
+    }
+    return ports;
+}
+
 QString databasePassword()
 {
     const QByteArray fromEnv = qgetenv("ZUKE_DB_PASSWORD");
     if (!fromEnv.isEmpty())
         return QString::fromUtf8(fromEnv);
-    const QString ini = QDir(programFolder()).filePath(QStringLiteral("zuke.ini"));
+    const QString ini = configFilePath();
     if (QFile::exists(ini)) {
         QSettings settings(ini, QSettings::IniFormat);
         const QString fromIni = settings.value(QStringLiteral("database/password")).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zuke {
 
@@ -11,5 +12,12 @@ QString databasePassword();
 
 // The folder holding the running program (zuke or zukectl).
 QString programFolder();
+
+// "zuke.ini" beside the program.
+QString configFilePath();
+
+// Serial ports that device detection tries besides the ones the system lists: `ports=` under [sms], names
+// separated by commas ("ports=ttyS4, gsm0"). Empty when the file or the key is missing.
+QStringList configuredSmsPorts(const QString& iniPath = configFilePath());
 
 } // namespace zuke
