@@ -6,6 +6,8 @@
 #include "core/schema.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
+#include "zukectl_common.h"
+#include "zukectl_sms.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,18 +21,6 @@ using namespace zuke;
 
 namespace {
 
-QTextStream& out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-QTextStream& err()
-{
-    static QTextStream s(stderr);
-    return s;
-}
-
 int usage()
 {
     err() << "usage: zukectl init PATH              create a new database file\n"
@@ -38,7 +28,11 @@ int usage()
              "       zukectl export FILE [--db PATH]  write all data to an exchange file\n"
              "       zukectl import FILE [--db PATH]  replace all data with an exchange file's\n"
              "       zukectl lunar FROM [TO]         lunar date, solar term and festivals of each day\n"
-             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n";
+             "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n"
+             "       zukectl sms status|list|history [--db PATH]   the SMS device, queue and history\n"
+             "       zukectl sms queue --to NUMBER TEXT [--db PATH] queue a message to a mobile number\n"
+             "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]\n"
+             "                                       send the queue through the registered device\n";
     err().flush();
     return 2;
 }
@@ -77,20 +71,6 @@ bool exchangeArguments(QStringList args, QString& file, QString& database)
     if (args.size() != 1)
         return false;
     file = args.first();
-    return true;
-}
-
-bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
-{
-    if (!db.open(path, databasePassword())) {
-        err() << "zukectl: " << QStringLiteral("数据库连接失败!") << " " << path << "\n";
-        return false;
-    }
-    QString error;
-    if (!LoadPeiZhi(db, settings, &error)) {
-        err() << "zukectl: " << QStringLiteral("读取本地数据库设置信息失败 ") << error.trimmed() << "\n";
-        return false;
-    }
     return true;
 }
 
@@ -188,6 +168,8 @@ int main(int argc, char** argv)
         rc = importCommand(args);
     else if (command == QLatin1String("lunar"))
         rc = lunarCommand(args);
+    else if (command == QLatin1String("sms"))
+        rc = smsCommand(args);
     else
         rc = usage();
     out().flush();

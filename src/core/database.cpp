@@ -155,6 +155,8 @@ bool Database::openWith(const QString& path, const QString& key, int flags)
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
     if (rc == SQLITE_OK) {
+        // Before the first read: another process (zukectl) may be writing at this moment.
+        sqlite3_busy_timeout(handle, 2000);
         const QByteArray k = key.toUtf8();
         rc = sqlite3_key(handle, k.constData(), k.size());
     }
@@ -170,7 +172,6 @@ bool Database::openWith(const QString& path, const QString& key, int flags)
         sqlite3_close_v2(handle);
         return false;
     }
-    sqlite3_busy_timeout(handle, 2000);
     db_ = handle;
     path_ = path;
     return true;

@@ -23,7 +23,11 @@ const QString kError = QStringLiteral("\r\nERROR\r\n");
 const QString kPrompt = QStringLiteral("\r\n> ");
 
 // The set-up sequence: each command is written on an even step and its answer looked for on the next.
-const QString kSetUpCommands[] = {QStringLiteral("AT"), QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"),
+// The first begins with ESC: a device still waiting for a PDU (its sender stopped after AT+CMGS, killed or
+// unplugged) drops it and reads the AT; a device in command mode ignores what comes before "AT".
+const QString kSetUpCommands[] = {QStringLiteral("\x1b"
+                                                 "AT"),
+                                  QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"),
                                   QStringLiteral("AT+CNMI=0,0,0,0,0")};
 
 QString cardText()

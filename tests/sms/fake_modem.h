@@ -42,11 +42,16 @@ public:
 
     static QString ok() { return QStringLiteral("\r\nOK\r\n"); }
     static QString error() { return QStringLiteral("\r\nERROR\r\n"); }
+    // Anything but an AT command (the set-up's first begins with ESC) is a PDU.
+    static bool isPdu(const QString& command)
+    {
+        return !command.startsWith(QLatin1String("AT")) && !command.startsWith(QChar(0x1b));
+    }
     static QString standardAnswer(const QString& command)
     {
         if (command.startsWith(QLatin1String("AT+CMGS=")))
             return QStringLiteral("\r\n> ");
-        if (!command.startsWith(QLatin1String("AT"))) // a PDU
+        if (isPdu(command))
             return QStringLiteral("\r\n+CMGS: 1\r\n") + ok();
         return ok();
     }

@@ -227,6 +227,10 @@ class Modem:
                 self.on_command(line)
 
     def on_command(self, line):
+        # As a real modem does, everything before the "AT" prefix is ignored (an ESC sent to leave a PDU, noise).
+        start = line.upper().find("AT")
+        if start > 0:
+            line = line[start:]
         self.record({"kind": "command", "text": line})
         upper = line.upper()
         if upper.startswith("AT+CMGS="):

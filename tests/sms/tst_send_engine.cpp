@@ -89,8 +89,9 @@ struct Rig
 
 QStringList setUpCommands()
 {
-    return {QStringLiteral("AT"), QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"),
-            QStringLiteral("AT+CNMI=0,0,0,0,0")};
+    return {QStringLiteral("\x1b"
+                           "AT"),
+            QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CNMI=0,0,0,0,0")};
 }
 
 // The two commands of one part, as the device must receive them.
@@ -191,7 +192,9 @@ void SendEngineTest::setUpFailures()
     QCOMPARE(GetDxStackCount(r.t.db()), 1);
     QCOMPARE(r.history().size(), 0);
     if (opens) // the command is repeated until the limit
-        QVERIFY(r.modem.count(refused.isEmpty() ? QStringLiteral("AT") : refused) > 1);
+        QVERIFY(r.modem.count(refused.isEmpty() ? QStringLiteral("\x1b"
+                                                                 "AT")
+                                                : refused) > 1);
 
     // Retried 4 s later, with a new set-up.
     r.modem.opens = true;
@@ -207,7 +210,7 @@ void SendEngineTest::sendFailureAfterFortySecondsRecordedOnce()
 {
     Rig r;
     r.modem.answer = [](const QString& c) {
-        return c.startsWith(QLatin1String("AT")) ? FakeModem::standardAnswer(c) : FakeModem::error();
+        return FakeModem::isPdu(c) ? FakeModem::error() : FakeModem::standardAnswer(c);
     };
     r.queue(QStringLiteral("你好"));
     QVERIFY(r.sendNext());
@@ -278,7 +281,7 @@ void SendEngineTest::laterPartFailingLeavesEarlierPartsCounted()
     Rig r;
     int pdus = 0;
     r.modem.answer = [&pdus](const QString& c) {
-        if (!c.startsWith(QLatin1String("AT")) && ++pdus > 1)
+        if (FakeModem::isPdu(c) && ++pdus > 1)
             return FakeModem::error();
         return FakeModem::standardAnswer(c);
     };
@@ -389,7 +392,7 @@ void SendEngineTest::lostLinkResendsFromTheFirstPart()
     const QString content(180, QChar(u'电'));
     int pdus = 0;
     r.modem.answer = [&](const QString& c) {
-        if (!c.startsWith(QLatin1String("AT")) && ++pdus == 2) { // the device goes away during the second part
+        if (FakeModem::isPdu(c) && ++pdus == 2) { // the device goes away during the second part
             if (readFails)
                 r.modem.breakLink();
             else

@@ -1,0 +1,267 @@
+// zukectl sms: its commands, their lines and exit codes, and a sender killed at random moments.
+#include "core/database.h"
+#include "core/peizhi.h"
+#include "modem_sim_fixture.h"
+#include "sms/sms_store.h"
+#include "test_db.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace zuke;
+using zuke::test::ModemSim;
+using zuke::test::TestDb;
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QStringList lines; // stdout
+    QString errors;    // stderr
+};
+
+QProcessEnvironment environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZUKE_SMS_TIME_LAPSE"), QStringLiteral("10"));
+    return env;
+}
+
+void startZukectl(QProcess& p, const QStringList& args, const QString& db)
+{
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral(ZUKECTL), QStringList{QStringLiteral("sms")} + args + QStringList{"--db", db});
+}
+
+Result finished(QProcess& p, int timeoutMs)
+{
+    Result r;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+Result zukectl(const QStringList& args, const QString& db, int timeoutMs = 60000)
+{
+    QProcess p;
+    startZukectl(p, args, db);
+    return finished(p, timeoutMs);
+}
+
+void registerDevice(TestDb& t, const QString& port)
+{
+    PeiZhi rec;
+    QVERIFY(LoadPeiZhi(t.db(), rec));
+    QVERIFY(SaveDxUser(t.db(), rec, QStringLiteral("1"), QStringLiteral("SIMCOM_Ltd"), port, QStringLiteral("0")));
+}
+
+} // namespace
+
+class ZukectlSmsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void queueRefusesWhatItCannotSend_data();
+    void queueRefusesWhatItCannotSend();
+    void statusListAndHistory();
+    void runWithoutDeviceRefuses();
+    void runSendsTheQueueUntilIdle();
+    void runTimesOutLeavingTheQueue();
+    void secondSenderRefused();
+    void killedSenderLosesNothing();
+};
+
+void ZukectlSmsTest::queueRefusesWhatItCannotSend_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("code");
+    QTest::newRow("mobile number") << "13812345678"
+                                   << "你好" << 0;
+    QTest::newRow("500 characters") << "13812345678" << QString(500, QChar(u'房')) << 0;
+    QTest::newRow("ten digits") << "1381234567"
+                                << "你好" << 2;
+    QTest::newRow("twelve digits") << "138123456789"
+                                   << "你好" << 2;
+    QTest::newRow("fixed line") << "02112345678"
+                                << "你好" << 2;
+    QTest::newRow("a letter") << "1381234567a"
+                              << "你好" << 2;
+    QTest::newRow("blank text") << "13812345678"
+                                << "   " << 2;
+    QTest::newRow("501 characters would be cut") << "13812345678" << QString(501, QChar(u'房')) << 2;
+}
+
+void ZukectlSmsTest::queueRefusesWhatItCannotSend()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, text);
+    QFETCH(int, code);
+    TestDb t;
+    const Result r = zukectl({"queue", "--to", number, text}, t.path());
+    QCOMPARE(r.code, code);
+    QCOMPARE(GetDxStackCount(t.db()), code == 0 ? 1 : 0);
+    if (code != 0)
+        QVERIFY2(r.errors.contains(QStringLiteral("nothing queued")), qPrintable(r.errors));
+}
+
+void ZukectlSmsTest::statusListAndHistory()
+{
+    TestDb t;
+    QCOMPARE(zukectl({"status"}, t.path()).lines,
+             (QStringList{"device\tnone", "queued\t0", "sent today\t0", "daily limit\t100"}));
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "第一行\n第二行\t完"}, t.path()).code, 0);
+    QCOMPARE(zukectl({"queue", "--to", "13912345678", "再见"}, t.path()).code, 0);
+    registerDevice(t, QStringLiteral("ttyUSB0"));
+    QCOMPARE(zukectl({"status"}, t.path()).lines,
+             (QStringList{"device\tSIMCOM_Ltd\tttyUSB0\tquirk 0", "queued\t2", "sent today\t0", "daily limit\t100"}));
+
+    const QStringList list = zukectl({"list"}, t.path()).lines;
+    QCOMPARE(list.size(), 2);
+    const QStringList first = list[0].split(QLatin1Char('\t'));
+    QCOMPARE(first.size(), 10);
+    QCOMPARE(first.mid(2), (QStringList{"-1", "0", "2000-01-01", "群发短信", "", "", "13812345678",
+                                        "第一行\\n第二行\\t完"})); // line breaks and tabs escaped
+    QVERIFY(QDateTime::fromString(first[1], QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    QVERIFY(first[0].toInt() < list[1].split(QLatin1Char('\t'))[0].toInt()); // oldest first
+
+    DxHistRecord rec;
+    rec.strType = reminderSmsType();
+    rec.CzID = 3;
+    rec.intFeeType = 1;
+    rec.datFeeQujian = QDate(2026, 3, 31);
+    rec.strRoomNo = QStringLiteral("A101");
+    rec.strTitle = QStringLiteral("张三");
+    rec.strTel = QStringLiteral("13812345678");
+    rec.strContent = QStringLiteral("【物业】请缴房租");
+    rec.intDxNum = 1;
+    rec.strStatus = smsSentStatus();
+    QVERIFY(AddDxHistToMdb(t.db(), rec, QDateTime(QDate(2026, 3, 5), QTime(9, 30))));
+    QCOMPARE(zukectl({"history"}, t.path()).lines,
+             QStringList{"2026-03-05 09:30:00\t欠费短信\tA101\t张三\t13812345678\t【物业】请缴房租\t1\t发送成功\t"});
+}
+
+void ZukectlSmsTest::runWithoutDeviceRefuses()
+{
+    TestDb t;
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
+    const Result r = zukectl({"run", "--until-idle"}, t.path());
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.errors.contains(QStringLiteral("no phone or SMS modem is registered")));
+    QCOMPARE(GetDxStackCount(t.db()), 1);
+    QCOMPARE(zukectl({"run", "--bogus"}, t.path()).code, 2);
+}
+
+void ZukectlSmsTest::runSendsTheQueueUntilIdle()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    for (const char* text : {"一", "二", "三"})
+        QCOMPARE(zukectl({"queue", "--to", "13812345678", QString::fromUtf8(text)}, t.path()).code, 0);
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "30"}, t.path());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.lines, QStringList(3, QStringLiteral("[卡1]群发短信发送成功")));
+    QCOMPARE(GetDxStackCount(t.db()), 0);
+    QCOMPARE(sim.pdus(true).size(), 3);
+    QCOMPARE(zukectl({"status"}, t.path()).lines.at(2), QStringLiteral("sent today\t3"));
+}
+
+void ZukectlSmsTest::runTimesOutLeavingTheQueue()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start({"--silent"}));
+    registerDevice(t, sim.portName());
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "3"}, t.path());
+    QCOMPARE(r.code, 3);
+    // Time-lapsed, 3 s are long enough for set-ups to fail on the silent device, never to drop the message.
+    QVERIFY(r.lines.contains(QStringLiteral("手机/短信猫启动失败,手机/短信猫故障")));
+    QVERIFY(r.lines.contains(QStringLiteral("短信猫故障")));
+    QCOMPARE(GetDxStackCount(t.db()), 1);
+}
+
+void ZukectlSmsTest::secondSenderRefused()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    QProcess first;
+    startZukectl(first, {"run"}, t.path());
+    QVERIFY(first.waitForStarted());
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
+    QVERIFY2(sim.waitForPdus(1, true), // the first sender has the device
+             qPrintable(first.readAllStandardOutput() + first.readAllStandardError()));
+    const Result second = zukectl({"run", "--until-idle", "--timeout", "5"}, t.path());
+    QCOMPARE(second.code, 2);
+    QVERIFY2(second.errors.contains(QStringLiteral("another zuke or zukectl sms run is sending")),
+             qPrintable(second.errors));
+    first.kill();
+    first.waitForFinished();
+    // Once it is gone, the lock is free again.
+    QCOMPARE(zukectl({"run", "--until-idle", "--timeout", "20"}, t.path()).code, 0);
+}
+
+// The sender is killed at random moments while it works through 20 messages, then started again until the
+// queue is empty: every message ends in the history as sent, exactly once, and only after the device
+// accepted it. (A kill between the device's OK and the commit sends that message once more.)
+void ZukectlSmsTest::killedSenderLosesNothing()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    QStringList texts;
+    for (int i = 1; i <= 20; ++i) {
+        texts << QStringLiteral("第%1条短信").arg(i);
+        QCOMPARE(zukectl({"queue", "--to", "13812345678", texts.last()}, t.path()).code, 0);
+    }
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("kill moments from seed %u", seed);
+    QRandomGenerator random(seed);
+    for (int kill = 0; kill < 5; ++kill) {
+        QProcess p;
+        startZukectl(p, {"run", "--until-idle", "--timeout", "30"}, t.path());
+        QVERIFY(p.waitForStarted());
+        if (p.waitForFinished(int(random.bounded(300, 1500))))
+            break; // it finished the queue before its kill
+        p.kill();
+        p.waitForFinished();
+    }
+    const Result last = zukectl({"run", "--until-idle", "--timeout", "30"}, t.path());
+    QVERIFY2(last.code == 0, qPrintable(last.errors.left(300)));
+
+    QCOMPARE(GetDxStackCount(t.db()), 0);
+    QVector<DxHistRow> rows;
+    QVERIFY(ReadDxHist(t.db(), rows));
+    QStringList recorded;
+    for (const DxHistRow& row : rows) {
+        QCOMPARE(row.rec.strStatus, smsSentStatus());
+        recorded << row.rec.strContent;
+    }
+    recorded.sort();
+    QStringList expected = texts;
+    expected.sort();
+    QCOMPARE(recorded, expected);
+    QStringList accepted;
+    for (const QJsonObject& pdu : sim.pdus(true))
+        accepted << pdu.value(QStringLiteral("text")).toString();
+    for (const QString& text : texts)
+        QVERIFY2(accepted.contains(text), qPrintable(text + QStringLiteral(" recorded as sent, never accepted")));
+    QVERIFY(accepted.size() >= 20);
+    QVERIFY(GetDxHaveSend(t.db(), 1, QDate::currentDate()) <= accepted.size()); // no part counted unaccepted
+}
+
+QTEST_GUILESS_MAIN(ZukectlSmsTest)
+#include "tst_zukectl_sms.moc"

@@ -1,0 +1,35 @@
+#include "zukectl_common.h"
+
+#include "core/config.h"
+#include "core/database.h"
+#include "core/peizhi.h"
+
+namespace zuke {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
+{
+    if (!db.open(path, databasePassword())) {
+        err() << "zukectl: " << QStringLiteral("数据库连接失败!") << " " << path << "\n";
+        return false;
+    }
+    QString error;
+    if (!LoadPeiZhi(db, settings, &error)) {
+        err() << "zukectl: " << QStringLiteral("读取本地数据库设置信息失败 ") << error.trimmed() << "\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zuke

@@ -1,0 +1,277 @@
+// zukectl sms: the send queue, the history and the send engine without windows.
+#include "zukectl_sms.h"
+
+#include "zukectl_common.h"
+
+#include "core/clock.h"
+#include "core/config.h"
+#include "core/database.h"
+#include "core/peizhi.h"
+#include "sms/com_channel.h"
+#include "sms/engine_lock.h"
+#include "sms/send_engine.h"
+#include "sms/sms_clock.h"
+#include "sms/sms_store.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QTimer>
+
+#include <memory>
+
+namespace zuke {
+
+namespace {
+
+// Exit codes: 0 done, 1 the database failed, 2 refused (usage, no device, a bad number, another sender),
+// 3 the time given to `run` ran out.
+enum { kOk = 0, kDatabaseFailed = 1, kRefused = 2, kTimedOut = 3 };
+
+int refuse(const QString& why)
+{
+    err() << "zukectl: " << why << "\n";
+    err().flush();
+    return kRefused;
+}
+
+int smsUsage()
+{
+    return refuse(QStringLiteral("usage: zukectl sms status|list|history [--db PATH]\n"
+                                 "       zukectl sms queue --to NUMBER TEXT [--db PATH]\n"
+                                 "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]"));
+}
+
+// Takes "--db PATH" out of the arguments; the database defaults to zuke1.mdb beside the program.
+bool takeDatabase(QStringList& args, QString& database)
+{
+    database = programFolder() + QStringLiteral("/zuke1.mdb");
+    const qsizetype at = args.indexOf(QStringLiteral("--db"));
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    database = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
+// A field of a tab-separated line: tabs, line breaks and backslashes are escaped, so nothing is lost.
+QString field(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    s.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    s.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    s.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return s;
+}
+
+void printLine(const QStringList& fields)
+{
+    QStringList escaped;
+    for (const QString& f : fields)
+        escaped << field(f);
+    out() << escaped.join(QLatin1Char('\t')) << "\n";
+}
+
+int statusCommand(Database& db, const PeiZhi& settings)
+{
+    const QChar tab = QLatin1Char('\t');
+    if (settings.deviceRegistered())
+        out() << "device" << tab << settings.DxUser.trimmed() << tab << settings.DxUserCom.trimmed() << tab << "quirk "
+              << settings.DxUserSjErr.trimmed() << "\n";
+    else
+        out() << "device" << tab << "none\n";
+    out() << "queued" << tab << GetDxStackCount(db) << "\n";
+    out() << "sent today" << tab << GetDxHaveSend(db, 1, Clock::now().date()) << "\n";
+    out() << "daily limit" << tab << settings.DxDayLim << "\n";
+    return kOk;
+}
+
+int listCommand(Database& db)
+{
+    QVector<DxStackEntry> entries;
+    const bool ok = ReadDxStack(db, entries);
+    for (const DxStackEntry& e : entries)
+        printLine({QString::number(e.StackId), smsDateTimeText(e.datSendTime), QString::number(e.czID),
+                   QString::number(e.intFeeType), e.datFeeQujian.toString(Qt::ISODate), e.strType.trimmed(),
+                   e.strRoomNo.trimmed(), e.strTitle.trimmed(), e.strTel.trimmed(), e.strContent.trimmed()});
+    return ok ? kOk : kDatabaseFailed;
+}
+
+int historyCommand(Database& db)
+{
+    QVector<DxHistRow> rows;
+    const bool ok = ReadDxHist(db, rows);
+    for (const DxHistRow& row : rows) {
+        const DxHistRecord& r = row.rec;
+        printLine({smsDateTimeText(row.datSdDate), r.strType, r.strRoomNo, r.strTitle, r.strTel, r.strContent,
+                   QString::number(r.intDxNum), r.strStatus, r.strFor});
+    }
+    return ok ? kOk : kDatabaseFailed;
+}
+
+int queueCommand(Database& db, QStringList args)
+{
+    const qsizetype at = args.indexOf(QStringLiteral("--to"));
+    if (at < 0 || at + 1 >= args.size())
+        return smsUsage();
+    const QString number = args.at(at + 1);
+    args.remove(at, 2);
+    if (args.size() != 1)
+        return smsUsage();
+    static const QRegularExpression mobile(QStringLiteral("^1[0-9]{10}$"));
+    if (!mobile.match(number).hasMatch())
+        return refuse(
+            QStringLiteral("%1 is not a mobile number (1 followed by ten digits); nothing queued").arg(number));
+    const QString text = args.first().trimmed();
+    const int width = 500; // what a queue entry holds
+    if (text.isEmpty())
+        return refuse(QStringLiteral("the message is empty; nothing queued"));
+    if (text.size() > width)
+        return refuse(QStringLiteral("the message has %1 characters, more than the %2 a queued message holds; "
+                                     "nothing queued")
+                          .arg(text.size())
+                          .arg(width));
+    DxQueueItem item;
+    item.czID = -1;
+    item.intFeeType = 0;
+    item.datFeeQujian = QDate(2000, 1, 1);
+    item.strType = groupSmsType();
+    item.strTel = number;
+    item.strContent = text;
+    if (!AddDxStack(db, item, Clock::now())) {
+        err() << "zukectl: the message could not be queued: " << db.lastError().trimmed() << "\n";
+        return kDatabaseFailed;
+    }
+    out() << "queued" << QLatin1Char('\t') << db.lastInsertId() << "\n";
+    return kOk;
+}
+
+// A test aid: ZUKE_SMS_TIME_LAPSE=N runs the engine's clock and timers N times faster, so that the pause
+// between messages does not make a test of many messages slow.
+double timeLapse()
+{
+    bool ok = false;
+    const double rate = qEnvironmentVariable("ZUKE_SMS_TIME_LAPSE").toDouble(&ok);
+    return ok && rate > 1 ? rate : 1;
+}
+
+int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStringList args)
+{
+    bool untilIdle = false;
+    int timeoutSecs = -1;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--until-idle")) {
+            untilIdle = true;
+        } else if (a == QLatin1String("--timeout") && !args.isEmpty()) {
+            bool ok = false;
+            timeoutSecs = args.takeFirst().toInt(&ok);
+            if (!ok || timeoutSecs < 0)
+                return smsUsage();
+        } else {
+            return smsUsage();
+        }
+    }
+    if (!settings.deviceRegistered())
+        return refuse(QStringLiteral("no phone or SMS modem is registered (系统设置); nothing sent"));
+    EngineLock lock;
+    QString why;
+    if (!lock.acquire(path, settings.DxUserCom.trimmed(), &why))
+        return refuse(why + QStringLiteral("; nothing sent"));
+
+    const double rate = timeLapse();
+    std::unique_ptr<SmsClock> clock;
+    if (rate > 1)
+        clock = std::make_unique<TimeLapseClock>(rate);
+    else
+        clock = std::make_unique<SystemSmsClock>();
+    ComChannel channel;
+    SendEngine engine(db, channel, *clock);
+    engine.setSettings(settings);
+    EngineTimings timings;
+    timings.mainAppMs = qMax(1, int(timings.mainAppMs / rate));
+    timings.busyMs = qMax(1, int(timings.busyMs / rate));
+    engine.setTimings(timings);
+
+    // The texts of status panels 3 and 4, one per line as they come.
+    const auto print = [](const QString& text) {
+        if (text.isEmpty())
+            return;
+        out() << text << "\n";
+        out().flush();
+    };
+    QObject::connect(&engine, &SendEngine::messageText, print);
+    // Why the device failed, in the system's words, for the landlord's log.
+    QObject::connect(&engine, &SendEngine::messageText, [&channel](const QString& text) {
+        if ((text == SendEngine::startFailureText() || text == SendEngine::interruptText()) &&
+            !channel.lastError().isEmpty()) {
+            err() << "zukectl: " << channel.portName() << ": " << channel.lastError() << "\n";
+            err().flush();
+        }
+    });
+    QObject::connect(&engine, &SendEngine::faultText, print);
+
+    QTimer idleCheck;
+    if (untilIdle) {
+        QObject::connect(&idleCheck, &QTimer::timeout, [&] {
+            if (!engine.isIdle() || GetDxStackCount(db) != 0)
+                return;
+            engine.setClosing(true);
+            engine.CloseComWhenIdle();
+            if (!engine.portOpen())
+                QCoreApplication::exit(kOk);
+        });
+        idleCheck.start(100);
+    }
+    if (timeoutSecs >= 0) {
+        // Whatever is still queued stays queued; a message cut off mid-send is sent again, whole, next time.
+        QTimer::singleShot(qint64(timeoutSecs) * 1000, [] { QCoreApplication::exit(kTimedOut); });
+    }
+    engine.StartDxEngine();
+    engine.startQueue();
+    const int rc = QCoreApplication::exec();
+    engine.StopDxEngine();
+    channel.CloseCom();
+    return rc;
+}
+
+} // namespace
+
+int smsCommand(QStringList args)
+{
+    if (args.isEmpty())
+        return smsUsage();
+    const QString sub = args.takeFirst();
+    QString path;
+    if (!takeDatabase(args, path))
+        return smsUsage();
+    const bool known = sub == QLatin1String("status") || sub == QLatin1String("list") ||
+                       sub == QLatin1String("history") || sub == QLatin1String("queue") || sub == QLatin1String("run");
+    if (!known || (sub != QLatin1String("queue") && sub != QLatin1String("run") && !args.isEmpty()))
+        return smsUsage();
+    Database db;
+    PeiZhi settings;
+    if (!openWithSettings(db, path, settings)) {
+        err().flush();
+        return kDatabaseFailed;
+    }
+    int rc = kOk;
+    if (sub == QLatin1String("status"))
+        rc = statusCommand(db, settings);
+    else if (sub == QLatin1String("list"))
+        rc = listCommand(db);
+    else if (sub == QLatin1String("history"))
+        rc = historyCommand(db);
+    else if (sub == QLatin1String("queue"))
+        rc = queueCommand(db, args);
+    else
+        rc = runCommand(db, path, settings, args);
+    out().flush();
+    err().flush();
+    return rc;
+}
+
+} // namespace zuke
