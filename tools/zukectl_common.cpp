@@ -32,4 +32,19 @@ bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
     return true;
 }
 
+int refuseCommand(const QString& why)
+{
+    err() << "zukectl: " << why << "\n";
+    err().flush();
+    return 2;
+}
+
+void printStatusLine(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    out() << text << "\n";
+    out().flush();
+}
+
 } // namespace zuke

@@ -15,4 +15,10 @@ QTextStream& err();
 // Opens the database and loads its settings; on failure says why on standard error, in the program's words.
 bool openWithSettings(Database& db, const QString& path, PeiZhi& settings);
 
+// Says why a command refused ("zukectl: " + why, on standard error) and gives its exit code, 2.
+int refuseCommand(const QString& why);
+
+// A status text as the windows would show it, on its own line of standard output at once; nothing when empty.
+void printStatusLine(const QString& text);
+
 } // namespace zuke

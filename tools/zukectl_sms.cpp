@@ -2,6 +2,7 @@
 #include "zukectl_sms.h"
 
 #include "zukectl_common.h"
+#include "zukectl_sms_device.h"
 
 #include "core/clock.h"
 #include "core/config.h"
@@ -39,7 +40,9 @@ int smsUsage()
 {
     return refuse(QStringLiteral("usage: zukectl sms status|list|history [--db PATH]\n"
                                  "       zukectl sms queue --to NUMBER TEXT [--db PATH]\n"
-                                 "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]"));
+                                 "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]\n"
+                                 "       zukectl sms detect --to NUMBER [--port NAME]... [--only-named] [--db PATH]\n"
+                                 "       zukectl sms forget [--db PATH]"));
 }
 
 // Takes "--db PATH" out of the arguments; the database defaults to zuke1.mdb beside the program.
@@ -248,9 +251,11 @@ int smsCommand(QStringList args)
     QString path;
     if (!takeDatabase(args, path))
         return smsUsage();
-    const bool known = sub == QLatin1String("status") || sub == QLatin1String("list") ||
-                       sub == QLatin1String("history") || sub == QLatin1String("queue") || sub == QLatin1String("run");
-    if (!known || (sub != QLatin1String("queue") && sub != QLatin1String("run") && !args.isEmpty()))
+    const bool takesArgs = sub == QLatin1String("queue") || sub == QLatin1String("run") ||
+                           sub == QLatin1String("detect") || sub == QLatin1String("forget");
+    const bool known =
+        takesArgs || sub == QLatin1String("status") || sub == QLatin1String("list") || sub == QLatin1String("history");
+    if (!known || (!takesArgs && !args.isEmpty()))
         return smsUsage();
     Database db;
     PeiZhi settings;
@@ -267,6 +272,10 @@ int smsCommand(QStringList args)
         rc = historyCommand(db);
     else if (sub == QLatin1String("queue"))
         rc = queueCommand(db, args);
+    else if (sub == QLatin1String("detect"))
+        rc = smsDetectCommand(db, settings, args);
+    else if (sub == QLatin1String("forget"))
+        rc = smsForgetCommand(db, path, settings, args);
     else
         rc = runCommand(db, path, settings, args);
     out().flush();
