@@ -8,6 +8,7 @@
 #include "sms/send_engine.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_store.h"
+#include "sms_test_support.h"
 #include "test_db.h"
 
 #include <QtTest>
@@ -60,15 +61,7 @@ struct Rig
                          });
         return true;
     }
-    bool queue(const QString& content)
-    {
-        DxQueueItem item;
-        item.datFeeQujian = QDate(2000, 1, 1);
-        item.strType = groupSmsType();
-        item.strTel = QStringLiteral("13812345678");
-        item.strContent = content;
-        return AddDxStack(t.db(), item, clock.now());
-    }
+    bool queue(const QString& content) { return queueGroupMessage(t, content, clock.now()); }
     QString expectedText() const { return sim.portName() + QStringLiteral("上的SIMCOMLtd已经注销!"); }
     void verifyForgotten()
     {

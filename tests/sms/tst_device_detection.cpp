@@ -12,6 +12,7 @@
 #include "sms/send_engine.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_store.h"
+#include "sms_test_support.h"
 #include "test_db.h"
 
 #include <QtTest>
@@ -219,18 +220,14 @@ void DeviceDetectionTest::quirkTwoMakesEverySendAnnounceOneMore()
     engine.setTimings({20, 20, 600});
     engine.StartDxEngine();
     engine.startQueue();
-    DxQueueItem item;
-    item.datFeeQujian = QDate(2000, 1, 1);
-    item.strType = groupSmsType();
-    item.strTel = QStringLiteral("13812345678");
-    item.strContent = QStringLiteral("三号房水费");
-    QVERIFY(AddDxStack(r.t.db(), item, r.clock.now()));
+    const QString content = QStringLiteral("三号房水费");
+    QVERIFY(queueGroupMessage(r.t, content, r.clock.now()));
     QVERIFY(QTest::qWaitFor([&] { return GetDxStackCount(r.t.db()) == 0 && engine.isIdle(); }, 20000));
 
     const QJsonObject last = sim.pdus().last();
-    QCOMPARE(last.value("text").toString(), item.strContent);
+    QCOMPARE(last.value("text").toString(), content);
     QVERIFY(last.value("accepted").toBool());
-    QCOMPARE(last.value("announced").toInt(), GetCmgsLength(GetPduTel(item.strTel).digits, item.strContent, "0") + 1);
+    QCOMPARE(last.value("announced").toInt(), GetCmgsLength(GetPduTel("13812345678").digits, content, "0") + 1);
 }
 
 void DeviceDetectionTest::twoPassingModemsRegisterTheLowestPort()
