@@ -29,6 +29,27 @@ QStringList configuredSmsPorts(const QString& iniPath)
     return ports;
 }
 
+QString rememberedTestNumber(const QString& iniPath)
+{
+    if (!QFile::exists(iniPath))
+        return {};
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    return settings.value(QStringLiteral("sms/test_number")).toString().trimmed();
+}
+
+bool rememberTestNumber(const QString& number, const QString& iniPath)
+{
+    if (!QFile::exists(iniPath)) {
+        QFile file(iniPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+    }
+    QSettings settings(iniPath, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("sms/test_number"), number);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 QString databasePassword()
 {
     const QByteArray fromEnv = qgetenv("ZUKE_DB_PASSWORD");

@@ -133,6 +133,7 @@ private Q_SLOTS:
     void portOrder_data();
     void portOrder();
     void extraPortsFromTheIniFile();
+    void testNumberRememberedInTheIniFile();
 };
 
 void DeviceDetectionTest::oneModem_data()
@@ -413,6 +414,30 @@ void DeviceDetectionTest::extraPortsFromTheIniFile()
     QVERIFY(!ports.contains(QStringLiteral("/dev/ttyZK7")));
     QVERIFY(std::is_sorted(ports.begin(), ports.end(), portNameLess));
     QVERIFY(configuredSmsPorts(dir.filePath(QStringLiteral("missing.ini"))).isEmpty());
+}
+
+void DeviceDetectionTest::testNumberRememberedInTheIniFile()
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("zuke.ini"));
+    QVERIFY(rememberedTestNumber(fresh).isEmpty());
+    QVERIFY(rememberTestNumber(kTo, fresh));
+    QCOMPARE(rememberedTestNumber(fresh), kTo);
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(fresh) & others, QFile::Permissions());
+
+    const QString existing = dir.filePath(QStringLiteral("existing.ini"));
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[database]\npassword=secret\n[sms]\nports=pts/77\ntest_number=13800000000\n");
+    f.close();
+    QVERIFY(rememberTestNumber(kTo, existing));
+    QCOMPARE(rememberedTestNumber(existing), kTo);
+    QSettings back(existing, QSettings::IniFormat);
+    QCOMPARE(back.value("database/password").toString(), QStringLiteral("secret"));
+    QCOMPARE(configuredSmsPorts(existing), QStringList{"pts/77"});
+
+    QVERIFY(!rememberTestNumber(kTo, dir.filePath(QStringLiteral("no/such/folder/zuke.ini"))));
 }
 
 QTEST_GUILESS_MAIN(DeviceDetectionTest)
