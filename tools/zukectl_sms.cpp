@@ -9,9 +9,9 @@
 #include "core/database.h"
 #include "core/peizhi.h"
 #include "sms/com_channel.h"
-#include "sms/engine_lock.h"
 #include "sms/send_engine.h"
 #include "sms/sms_clock.h"
+#include "sms/sms_machinery.h"
 #include "sms/sms_store.h"
 
 #include <QCoreApplication>
@@ -180,11 +180,6 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     }
     if (!settings.deviceRegistered())
         return refuse(QStringLiteral("no phone or SMS modem is registered (系统设置); nothing sent"));
-    EngineLock lock;
-    QString why;
-    if (!lock.acquire(path, settings.DxUserCom.trimmed(), &why))
-        return refuse(why + QStringLiteral("; nothing sent"));
-
     const double rate = timeLapse();
     std::unique_ptr<SmsClock> clock;
     if (rate > 1)
@@ -192,8 +187,8 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     else
         clock = std::make_unique<SystemSmsClock>();
     ComChannel channel;
-    SendEngine engine(db, channel, *clock);
-    engine.setSettings(settings);
+    SmsMachinery machinery(db, path, channel, *clock);
+    SendEngine& engine = machinery.engine();
     EngineTimings timings;
     timings.mainAppMs = qMax(1, int(timings.mainAppMs / rate));
     timings.busyMs = qMax(1, int(timings.busyMs / rate));
@@ -220,11 +215,7 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     QTimer idleCheck;
     if (untilIdle) {
         QObject::connect(&idleCheck, &QTimer::timeout, [&] {
-            if (!engine.isIdle() || GetDxStackCount(db) != 0)
-                return;
-            engine.setClosing(true);
-            engine.CloseComWhenIdle();
-            if (!engine.portOpen())
+            if (engine.isIdle() && GetDxStackCount(db) == 0 && machinery.closeStep())
                 QCoreApplication::exit(kOk);
         });
         idleCheck.start(100);
@@ -233,8 +224,9 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
         // Whatever is still queued stays queued; a message cut off mid-send is sent again, whole, next time.
         QTimer::singleShot(qint64(timeoutSecs) * 1000, [] { QCoreApplication::exit(kTimedOut); });
     }
-    engine.StartDxEngine();
-    engine.startQueue();
+    QString why;
+    if (!machinery.start(settings, &why))
+        return refuse(why + QStringLiteral("; nothing sent"));
     const int rc = QCoreApplication::exec();
     engine.StopDxEngine();
     channel.CloseCom();

@@ -359,10 +359,15 @@ void SendEngine::ProcDxSendOverTime(const QString& content)
 
 void SendEngine::cancel(const DxStackEntry& e, const QString& content, const QString& reason)
 {
+    // The history row and the removal go together: a crash between them neither loses the entry nor
+    // records it twice, and the tick writes the file once.
+    db_.begin();
     const QString failure = SaveDxHist(db_, historyOf(e, content, 0, smsCancelledStatus(), reason), clock_.now());
     if (!failure.isEmpty())
         Q_EMIT messageText(failure);
     DelDxStackFromMdb(db_, e.StackId);
+    if (!db_.commit())
+        db_.rollback();
 }
 
 void SendEngine::queueTick()

@@ -1,0 +1,49 @@
+#include "sms/sms_machinery.h"
+
+#include "sms/com_port.h"
+#include "sms/sms_store.h"
+
+namespace zuke {
+
+SmsMachinery::SmsMachinery(Database& db, const QString& databasePath, ComPort& channel, SmsClock& clock,
+                           QObject* parent)
+    : QObject(parent), db_(db), databasePath_(databasePath), channel_(channel), engine_(db, channel, clock)
+{
+}
+
+bool SmsMachinery::start(const PeiZhi& settings, QString* why)
+{
+    if (!settings.deviceRegistered())
+        return false;
+    const QString port = settings.DxUserCom.trimmed();
+    if (lock_.held() && port != lockedPort_)
+        lock_.release(); // another device registered: its lock instead
+    if (!lock_.held() && !lock_.acquire(databasePath_, port, why))
+        return false;
+    lockedPort_ = port;
+    engine_.setSettings(settings);
+    engine_.setClosing(false);
+    engine_.StartDxEngine();
+    engine_.startQueue();
+    running_ = true;
+    return true;
+}
+
+bool SmsMachinery::queueHoldsMessages()
+{
+    return GetDxStackCount(db_) > 0;
+}
+
+bool SmsMachinery::closeStep()
+{
+    engine_.setClosing(true);
+    engine_.CloseComWhenIdle();
+    if (!engine_.isIdle() || channel_.isOpen())
+        return false;
+    engine_.StopDxEngine();
+    lock_.release();
+    running_ = false;
+    return true;
+}
+
+} // namespace zuke

@@ -1,0 +1,121 @@
+// Starting the SMS machinery for a registered device, one sender at a time, and bringing it to rest on exit.
+#include "sms/sms_machinery.h"
+
+#include "core/database.h"
+#include "fake_modem.h"
+#include "test_db.h"
+
+#include <QtTest>
+
+using namespace zuke;
+using zuke::test::FakeModem;
+using zuke::test::ManualClock;
+using zuke::test::TestDb;
+
+namespace {
+
+const QDateTime kStart(QDate(2026, 3, 5), QTime(10, 0));
+
+PeiZhi registered(const QString& port = QStringLiteral("ttyUSB0"))
+{
+    PeiZhi s;
+    s.DxUserFlag = QStringLiteral("1");
+    s.DxUserCom = port;
+    s.DxDayLim = 100;
+    s.DxStackKeep = 3;
+    return s;
+}
+
+void queueOne(Database& db)
+{
+    DxQueueItem item;
+    item.datFeeQujian = QDate(2000, 1, 1);
+    item.strType = groupSmsType();
+    item.strTel = QStringLiteral("13812345678");
+    item.strContent = QStringLiteral("你好");
+    QVERIFY(AddDxStack(db, item, kStart));
+}
+
+} // namespace
+
+class SmsMachineryTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void startsOnlyForARegisteredDevice();
+    void oneSenderPerDatabaseAndDevice();
+    void exitWaitsForTheMessageBeingSent();
+};
+
+void SmsMachineryTest::startsOnlyForARegisteredDevice()
+{
+    TestDb t;
+    FakeModem modem;
+    ManualClock clock(kStart);
+    SmsMachinery m(t.db(), t.path(), modem, clock);
+    PeiZhi none = registered();
+    none.DxUserFlag = QStringLiteral("0");
+    QVERIFY(!m.start(none));
+    QVERIFY(!m.running());
+    QVERIFY(m.start(registered()));
+    QVERIFY(m.running());
+    QVERIFY(m.closeStep()); // idle, port never opened: at rest at once
+    QVERIFY(!m.running());
+}
+
+void SmsMachineryTest::oneSenderPerDatabaseAndDevice()
+{
+    TestDb t;
+    TestDb other;
+    FakeModem modem;
+    ManualClock clock(kStart);
+    SmsMachinery first(t.db(), t.path(), modem, clock);
+    QVERIFY(first.start(registered()));
+
+    QString why;
+    SmsMachinery sameDatabase(t.db(), t.path(), modem, clock);
+    QVERIFY(!sameDatabase.start(registered(QStringLiteral("ttyACM0")), &why));
+    QVERIFY(why.contains(QStringLiteral("another zuke or zukectl sms run is sending")));
+    SmsMachinery sameDevice(other.db(), other.path(), modem, clock);
+    QVERIFY(!sameDevice.start(registered(), &why));
+    SmsMachinery elsewhere(other.db(), other.path(), modem, clock);
+    QVERIFY(elsewhere.start(registered(QStringLiteral("ttyACM0"))));
+
+    QVERIFY(first.closeStep());               // the lock goes with the rest
+    QVERIFY(!sameDevice.start(registered())); // ttyUSB0 is free, `other` still held by `elsewhere`
+    QVERIFY(elsewhere.closeStep());
+    QVERIFY(sameDevice.start(registered()));
+}
+
+void SmsMachineryTest::exitWaitsForTheMessageBeingSent()
+{
+    TestDb t;
+    FakeModem modem;
+    ManualClock clock(kStart);
+    SmsMachinery m(t.db(), t.path(), modem, clock);
+    QVERIFY(!m.queueHoldsMessages());
+    queueOne(t.db());
+    queueOne(t.db());
+    QVERIFY(m.queueHoldsMessages());
+    QVERIFY(m.start(registered()));
+    SendEngine& e = m.engine();
+    e.queueTick();
+    for (int i = 0; i < 4; ++i) { // part-way through the set-up
+        clock.advance(200);
+        e.engineTick();
+    }
+    QVERIFY(!m.closeStep()); // busy: the exit waits
+    while (!e.isIdle()) {
+        clock.advance(200);
+        e.engineTick();
+    }
+    clock.advance(5000);
+    e.queueTick(); // closing: nothing new is handed out
+    QVERIFY(e.isIdle());
+    QVERIFY(m.closeStep());
+    QVERIFY(!modem.isOpen());
+    QCOMPARE(GetDxStackCount(t.db()), 1); // the second message waits for the next start
+}
+
+QTEST_GUILESS_MAIN(SmsMachineryTest)
+#include "tst_sms_machinery.moc"
