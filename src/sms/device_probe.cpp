@@ -16,6 +16,9 @@ const QString kPrompt = QStringLiteral("\r\n> ");
 const QString kCrLf = QStringLiteral("\r\n");
 const QChar kCtrlZ(0x1A);
 const int kModelLength = 16;
+// ESC first: a device left waiting for a PDU (a detection or a sender stopped after AT+CMGS) drops it and reads
+// the AT; a device in command mode ignores what comes before "AT".
+const QString kFirstCommand = QStringLiteral("\x1b") + QStringLiteral("AT\r");
 
 } // namespace
 
@@ -106,7 +109,7 @@ void DeviceProbe::appTick()
             step_ = step;
     };
     if (step_ == 0) {
-        next(write(QStringLiteral("AT\r"), timings_.commandMs), 1);
+        next(write(kFirstCommand, timings_.commandMs), 1);
         return;
     }
     const bool wantsPrompt = step_ == 6 || step_ == 8;

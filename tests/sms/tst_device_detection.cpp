@@ -329,7 +329,8 @@ void DeviceDetectionTest::probeEndsOnlyAfterItsWriteHasGone()
     QSignalSpy finished(&probe, &DeviceProbe::finished);
     probe.start();
     QTest::qWait(100); // "AT" is written (still going out), ERROR arrives: the probe has failed
-    QCOMPARE(port.written(), QStringList{"AT\r"});
+    QCOMPARE(port.written(), QStringList{"\x1b"
+                                         "AT\r"});
     QVERIFY(port.isOpen());
     QCOMPARE(probe.result(), DeviceProbe::Running);
     port.finishWrite();
@@ -367,7 +368,12 @@ void DeviceDetectionTest::aLaterWriteNeverShortensTheSharedDeadline()
     QVERIFY(b.OpenCom(QStringLiteral("rfcomm1")));
     DeviceProbe probeB(std::move(ownedB), QStringLiteral("rfcomm1"), kTo, clock, deadline, timings);
     probeB.start();
-    QVERIFY(QTest::qWaitFor([&] { return b.written() == QStringList{"AT\r"}; }, 2000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return b.written() == QStringList{"\x1b"
+                                              "AT\r"};
+        },
+        2000));
     QCOMPARE(deadline.atMs, 8000);
 
     clock.ms = 5000; // past the 3 s of B's "AT", not past the 8 s of A's test message
