@@ -76,12 +76,13 @@ int smsDetectCommand(Database& db, PeiZhi& settings, QStringList args)
 
     SystemSmsClock clock;
     DeviceDetection detection(db, settings, clock);
-    QObject::connect(&detection, &DeviceDetection::progressText, printStatusLine);
-    QObject::connect(&detection, &DeviceDetection::portSkipped, [](const QString& port, const QString& why) {
-        err() << "zukectl: " << port << " skipped: " << why << "\n";
-        err().flush();
-    });
-    QObject::connect(&detection, &DeviceDetection::finished,
+    QObject::connect(&detection, &DeviceDetection::progressText, &detection, printStatusLine);
+    QObject::connect(&detection, &DeviceDetection::portSkipped, &detection,
+                     [](const QString& port, const QString& why) {
+                         err() << "zukectl: " << port << " skipped: " << why << "\n";
+                         err().flush();
+                     });
+    QObject::connect(&detection, &DeviceDetection::finished, &detection,
                      [&settings](DeviceDetection::Outcome outcome, const QString& text) {
                          printStatusLine(text);
                          if (outcome == DeviceDetection::Registered)
@@ -112,8 +113,8 @@ int smsForgetCommand(Database& db, const QString& databasePath, PeiZhi& settings
     engine.StartDxEngine();
     DeviceDeregistration deregistration(db, settings, engine);
     int rc = kFailed;
-    QObject::connect(&deregistration, &DeviceDeregistration::statusText, printStatusLine);
-    QObject::connect(&deregistration, &DeviceDeregistration::finished,
+    QObject::connect(&deregistration, &DeviceDeregistration::statusText, &deregistration, printStatusLine);
+    QObject::connect(&deregistration, &DeviceDeregistration::finished, &deregistration,
                      [&rc](DeviceDeregistration::Outcome outcome, const QString& text, bool) {
                          printStatusLine(text);
                          rc = outcome == DeviceDeregistration::Deregistered ? kOk : kFailed;

@@ -51,9 +51,9 @@ struct Rig
         engine->startQueue();
         deregistration = std::make_unique<DeviceDeregistration>(t.db(), settings, *engine);
         deregistration->setTickMs(50);
-        QObject::connect(deregistration.get(), &DeviceDeregistration::statusText,
+        QObject::connect(deregistration.get(), &DeviceDeregistration::statusText, deregistration.get(),
                          [this](const QString& s) { status << s; });
-        QObject::connect(deregistration.get(), &DeviceDeregistration::finished,
+        QObject::connect(deregistration.get(), &DeviceDeregistration::finished, deregistration.get(),
                          [this](DeviceDeregistration::Outcome o, const QString& s, bool w) {
                              outcome = o;
                              text = s;

@@ -60,10 +60,11 @@ struct Rig
         LoadPeiZhi(t.db(), settings);
         detection = std::make_unique<DeviceDetection>(t.db(), settings, clock);
         detection->setTimings(kFast, 20);
-        QObject::connect(detection.get(), &DeviceDetection::progressText, [this](const QString& s) { progress << s; });
-        QObject::connect(detection.get(), &DeviceDetection::portSkipped,
+        QObject::connect(detection.get(), &DeviceDetection::progressText, detection.get(),
+                         [this](const QString& s) { progress << s; });
+        QObject::connect(detection.get(), &DeviceDetection::portSkipped, detection.get(),
                          [this](const QString& port, const QString&) { skipped << port; });
-        QObject::connect(detection.get(), &DeviceDetection::finished,
+        QObject::connect(detection.get(), &DeviceDetection::finished, detection.get(),
                          [this](DeviceDetection::Outcome o, const QString& s) {
                              outcome = o;
                              text = s;
