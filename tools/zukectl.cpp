@@ -34,7 +34,11 @@ int usage()
              "       zukectl sms status|list|history [--db PATH]   the SMS device, queue and history\n"
              "       zukectl sms queue --to NUMBER TEXT [--db PATH] queue a message to a mobile number\n"
              "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]\n"
-             "                                       send the queue through the registered device\n";
+             "                                       send the queue through the registered device\n"
+             "       zukectl sms detect --to NUMBER [--port NAME]... [--only-named] [--db PATH]\n"
+             "                                       find and register a phone or SMS modem; two test\n"
+             "                                       messages go to NUMBER, your own mobile\n"
+             "       zukectl sms forget [--db PATH]  deregister it; queued messages stay queued\n";
     err().flush();
     return 2;
 }

@@ -51,4 +51,19 @@ void printLine(const QStringList& fields)
     out() << escaped.join(QLatin1Char('\t')) << "\n";
 }
 
+int refuseCommand(const QString& why)
+{
+    err() << "zukectl: " << why << "\n";
+    err().flush();
+    return 2;
+}
+
+void printStatusLine(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    out() << text << "\n";
+    out().flush();
+}
+
 } // namespace zuke

@@ -21,4 +21,10 @@ QString field(const QString& text);
 // One tab-separated line of escaped fields on standard output.
 void printLine(const QStringList& fields);
 
+// Says why a command refused ("zukectl: " + why, on standard error) and gives its exit code, 2.
+int refuseCommand(const QString& why);
+
+// A status text as the windows would show it, on its own line of standard output at once; nothing when empty.
+void printStatusLine(const QString& text);
+
 } // namespace zuke

@@ -3,6 +3,7 @@
 
 #include "sms_remind_command.h"
 #include "zukectl_common.h"
+#include "zukectl_sms_device.h"
 
 #include "core/clock.h"
 #include "core/config.h"
@@ -41,7 +42,9 @@ int smsUsage()
     return refuse(QStringLiteral("usage: zukectl sms status|list|history [--db PATH]\n"
                                  "       zukectl sms queue --to NUMBER TEXT [--db PATH]\n"
                                  "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]\n"
-                                 "       zukectl sms remind [--now \"YYYY-MM-DD HH:MM\"] [--dry-run] [--db PATH]"));
+                                 "       zukectl sms remind [--now \"YYYY-MM-DD HH:MM\"] [--dry-run] [--db PATH]\n"
+                                 "       zukectl sms detect --to NUMBER [--port NAME]... [--only-named] [--db PATH]\n"
+                                 "       zukectl sms forget [--db PATH]"));
 }
 
 // Takes "--db PATH" out of the arguments; the database defaults to zuke1.mdb beside the program.
@@ -225,9 +228,11 @@ int smsCommand(QStringList args)
         return smsUsage();
     if (sub == QLatin1String("remind"))
         return smsRemindCommand(args, path);
-    const bool known = sub == QLatin1String("status") || sub == QLatin1String("list") ||
-                       sub == QLatin1String("history") || sub == QLatin1String("queue") || sub == QLatin1String("run");
-    if (!known || (sub != QLatin1String("queue") && sub != QLatin1String("run") && !args.isEmpty()))
+    const bool takesArgs = sub == QLatin1String("queue") || sub == QLatin1String("run") ||
+                           sub == QLatin1String("detect") || sub == QLatin1String("forget");
+    const bool known =
+        takesArgs || sub == QLatin1String("status") || sub == QLatin1String("list") || sub == QLatin1String("history");
+    if (!known || (!takesArgs && !args.isEmpty()))
         return smsUsage();
     Database db;
     PeiZhi settings;
@@ -244,6 +249,10 @@ int smsCommand(QStringList args)
         rc = historyCommand(db);
     else if (sub == QLatin1String("queue"))
         rc = queueCommand(db, args);
+    else if (sub == QLatin1String("detect"))
+        rc = smsDetectCommand(db, settings, args);
+    else if (sub == QLatin1String("forget"))
+        rc = smsForgetCommand(db, path, settings, args);
     else
         rc = runCommand(db, path, settings, args);
     out().flush();

@@ -11,12 +11,51 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString configFilePath()
+{
+    return QDir(programFolder()).filePath(QStringLiteral("zuke.ini"));
+}
+
+QStringList configuredSmsPorts(const QString& iniPath)
+{
+    if (!QFile::exists(iniPath))
+        return {};
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    QStringList ports;
+    for (const QString& port : settings.value(QStringLiteral("sms/ports")).toStringList()) {
+        if (!port.trimmed().isEmpty())
+            ports << port.trimmed();
+    }
+    return ports;
+}
+
+QString rememberedTestNumber(const QString& iniPath)
+{
+    if (!QFile::exists(iniPath))
+        return {};
+    const QSettings settings(iniPath, QSettings::IniFormat);
+    return settings.value(QStringLiteral("sms/test_number")).toString().trimmed();
+}
+
+bool rememberTestNumber(const QString& number, const QString& iniPath)
+{
+    if (!QFile::exists(iniPath)) {
+        QFile file(iniPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return false;
+    }
+    QSettings settings(iniPath, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("sms/test_number"), number);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
 QString databasePassword()
 {
     const QByteArray fromEnv = qgetenv("ZUKE_DB_PASSWORD");
     if (!fromEnv.isEmpty())
         return QString::fromUtf8(fromEnv);
-    const QString ini = QDir(programFolder()).filePath(QStringLiteral("zuke.ini"));
+    const QString ini = configFilePath();
     if (QFile::exists(ini)) {
         QSettings settings(ini, QSettings::IniFormat);
         const QString fromIni = settings.value(QStringLiteral("database/password")).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zuke {
 
@@ -11,5 +12,19 @@ QString databasePassword();
 
 // The folder holding the running program (zuke or zukectl).
 QString programFolder();
+
+// "zuke.ini" beside the program.
+QString configFilePath();
+
+// Serial ports that device detection tries besides the ones the system lists: `ports=` under [sms], names
+// separated by commas ("ports=ttyS4, gsm0"). Empty when the file or the key is missing.
+QStringList configuredSmsPorts(const QString& iniPath = configFilePath());
+
+// The landlord's own mobile number that device detection sends its test messages to, remembered under
+// [sms] `test_number=` for the next detection. Empty when none is remembered.
+QString rememberedTestNumber(const QString& iniPath = configFilePath());
+// False when the file cannot be written (a program folder the user may not write to); the number is then
+// simply asked again next time. A new file is made readable by its owner only: it may hold the password.
+bool rememberTestNumber(const QString& number, const QString& iniPath = configFilePath());
 
 } // namespace zuke

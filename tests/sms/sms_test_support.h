@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace zuke::test {
+
+class TestDb;
+
+// Small helpers shared by the SMS tests.
+
+// What a run of zukectl gave.
+struct ZukectlResult
+{
+    int code = -1;     // exit code; -1 when it crashed or did not end in time (it is then killed)
+    QStringList lines; // standard output, one entry per non-empty line
+    QString errors;    // standard error
+};
+
+// Runs `program` (zukectl) with `args` and waits for it.
+ZukectlResult runZukectl(const QString& program, const QStringList& args,
+                         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                         int timeoutMs = 60000);
+
+// A device registered in the settings as detection would store it: SIMCOM_Ltd on `port`, quirk "0".
+bool registerSmsDevice(TestDb& t, const QString& port);
+
+// Queues a group message to a tenant's mobile, as the group SMS window would.
+bool queueGroupMessage(TestDb& t, const QString& content, const QDateTime& at = QDateTime::currentDateTime());
+
+} // namespace zuke::test
