@@ -19,7 +19,7 @@ ALLOWED = {
     "rooms": {"core", "widgets", "calendar"},
     "fees": {"core", "widgets", "calendar", "rooms"},
     "exchange": {"core", "widgets", "calendar", "rooms", "fees"},
-    "sms": {"core", "widgets", "calendar", "rooms", "fees"},
+    "sms": {"core", "widgets", "calendar", "rooms", "fees", "exchange"},
     "settings": {"core", "widgets", "calendar", "rooms", "fees", "exchange", "sms"},
 }
 FOLDERS = set(ALLOWED) | {"app"}
