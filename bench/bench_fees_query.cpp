@@ -3,7 +3,7 @@
 #include "bench_fixture.h"
 
 #include "core/database.h"
-#include "fees/fee_query.h"
+#include "fees/fee_statistics.h"
 #include "fees/fee_totals.h"
 
 #include <QApplication>

@@ -1,8 +1,10 @@
-// Start-up cost on a large database: compaction, open and settings load, beside the bare sqlcipher_export
-// that the compaction is built on.
+// Start-up cost on a large database: the hold on the database, the in-place compaction with its backup copy,
+// open and settings load, beside the bare SQLCipher work the compaction is built on (a VACUUM of the file
+// and a sqlcipher_export into the backup copy).
 #include "bench_fixture.h"
 
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
 
@@ -31,7 +33,12 @@ void BM_StartUp(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        zuke::CompactMdb(path, kKey);
+        zuke::DatabaseLock lock;
+        if (lock.tryLock(path) != zuke::DatabaseLock::Result::Held ||
+            zuke::CompactMdb(path, kKey) != zuke::CompactOutcome::Compacted) {
+            state.SkipWithError("compaction failed");
+            return;
+        }
         zuke::Database db;
         zuke::PeiZhi rec;
         if (!zuke::OpenMdb(db, path, kKey) || !zuke::LoadPeiZhi(db, rec)) {
@@ -64,5 +71,25 @@ void BM_BareSqlcipherExport(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareSqlcipherExport)->Unit(benchmark::kMillisecond);
+
+// The compaction proper: VACUUM on the keyed file, nothing else.
+void BM_BareVacuum(benchmark::State& state)
+{
+    const QString path = zuke::bench::makeBenchDatabase(folder().path());
+    const QByteArray file = path.toUtf8();
+    const QByteArray key = kKey.toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_key(db, key.constData(), key.size());
+        if (sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            state.SkipWithError("vacuum failed");
+            return;
+        }
+        sqlite3_close(db);
+    }
+}
+BENCHMARK(BM_BareVacuum)->Unit(benchmark::kMillisecond);
 
 } // namespace

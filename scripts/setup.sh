@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libsqlcipher-dev sqlcipher
           fonts-wqy-microhei qt6-translations-l10n libgl-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then
-    packages+=(xvfb xauth poppler-utils)
+    packages+=(xvfb xauth poppler-utils clang-format python3)
 fi
 missing=()
 for p in "${packages[@]}"; do

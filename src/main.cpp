@@ -1,6 +1,8 @@
 // zuke: the landlord's program.
 #include "app/main_window.h"
 #include "app/start_program.h"
+#include "core/database.h"
+#include "core/session.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,7 +16,9 @@ int main(int argc, char** argv)
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
 
-    auto window = zuke::Main(app.arguments());
+    zuke::Database db;
+    zuke::Session session(db);
+    auto window = zuke::Main(session, app.arguments());
     if (!window)
         return 1;
     window->show();

@@ -2,6 +2,7 @@
 #include "calendar/lunar.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/schema.h"
 #include "exchange/export_file.h"
@@ -25,8 +26,9 @@ int usage()
 {
     err() << "usage: zukectl init PATH              create a new database file\n"
              "       zukectl init-if-missing PATH   the same, quietly keeping an existing file\n"
-             "       zukectl export FILE [--db PATH]  write all data to an exchange file\n"
-             "       zukectl import FILE [--db PATH]  replace all data with an exchange file's\n"
+             "       zukectl export FILE [--db PATH] [--wait SECONDS]  write all data to an exchange file\n"
+             "       zukectl import FILE [--db PATH] [--wait SECONDS]  replace all data with an exchange file's\n"
+             "                                       (waits up to 10 s, or SECONDS, while zuke has the database)\n"
              "       zukectl lunar FROM [TO]         lunar date, solar term and festivals of each day\n"
              "                                       (YYYY-MM-DD, 1901-02-19 to 2100-12-31)\n"
              "       zukectl sms status|list|history [--db PATH]   the SMS device, queue and history\n"
@@ -57,36 +59,72 @@ int initCommand(const QStringList& args, bool keepExisting)
     return 0;
 }
 
-// FILE [--db PATH]; the database defaults to "zuke1.mdb" beside the program.
-bool exchangeArguments(QStringList args, QString& file, QString& database)
+// FILE [--db PATH] [--wait SECONDS]; the database defaults to "zuke1.mdb" beside the program.
+struct ExchangeArgs
 {
-    database = programFolder() + QStringLiteral("/zuke1.mdb");
-    const qsizetype db = args.indexOf(QStringLiteral("--db"));
-    if (db >= 0) {
-        if (db + 1 >= args.size())
+    QString file;
+    QString database;
+    int waitMs = 10000;
+};
+
+bool takeOption(QStringList& args, const QString& name, QString& value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
+bool exchangeArguments(QStringList args, ExchangeArgs& a)
+{
+    a.database = programFolder() + QStringLiteral("/zuke1.mdb");
+    QString wait;
+    if (!takeOption(args, QStringLiteral("--db"), a.database) || !takeOption(args, QStringLiteral("--wait"), wait))
+        return false;
+    if (!wait.isEmpty()) {
+        bool ok = false;
+        const int seconds = wait.toInt(&ok);
+        if (!ok || seconds < 0 || seconds > 3600)
             return false;
-        database = args.at(db + 1);
-        args.remove(db, 2);
+        a.waitMs = seconds * 1000;
     }
     if (args.size() != 1)
         return false;
-    file = args.first();
+    a.file = args.first();
     return true;
+}
+
+// The same hold the window program takes for its whole run: while it has the database, wait a while, then
+// give up rather than change the data under it. Without a lock file (an unwritable folder) the command
+// goes on and fails or succeeds on its own.
+bool holdDatabase(DatabaseLock& lock, const ExchangeArgs& a)
+{
+    if (lock.lock(a.database, a.waitMs) != DatabaseLock::Result::InUse)
+        return true;
+    err() << "zukectl: " << databaseInUseText(a.database) << "\n";
+    return false;
 }
 
 // The same texts as the export dialog: the last count of each section, then the outcome, each on its line.
 int exportCommand(const QStringList& args)
 {
-    QString file, path;
-    if (!exchangeArguments(args, file, path))
+    ExchangeArgs a;
+    if (!exchangeArguments(args, a))
         return usage();
+    DatabaseLock lock;
+    if (!holdDatabase(lock, a))
+        return 1;
     Database db;
     PeiZhi settings;
-    if (!openWithSettings(db, path, settings))
+    if (!openWithSettings(db, a.database, settings))
         return 1;
     QString pending;
     const auto sectionOf = [](const QString& text) { return text.left(text.lastIndexOf(QLatin1Char(':'))); };
-    const bool ok = ExportToFile(db, settings, false, file, [&](const QString& text) {
+    const bool ok = ExportToFile(db, settings, false, a.file, [&](const QString& text) {
         if (!pending.isEmpty() && sectionOf(pending) != sectionOf(text))
             out() << pending << "\n";
         pending = text;
@@ -98,18 +136,21 @@ int exportCommand(const QStringList& args)
 // The import answers its own question with yes; a registered SMS device refuses it as in the window.
 int importCommand(const QStringList& args)
 {
-    QString file, path;
-    if (!exchangeArguments(args, file, path))
+    ExchangeArgs a;
+    if (!exchangeArguments(args, a))
         return usage();
+    DatabaseLock lock;
+    if (!holdDatabase(lock, a))
+        return 1;
     Database db;
     PeiZhi settings;
-    if (!openWithSettings(db, path, settings))
+    if (!openWithSettings(db, a.database, settings))
         return 1;
     if (settings.deviceRegistered()) {
         out() << importRefusalText() << "\n";
         return 1;
     }
-    const ImportOutcome outcome = ImportFromFile(db, file);
+    const ImportOutcome outcome = ImportFromFile(db, a.file);
     out() << outcome.text << "\n";
     return outcome.ok ? 0 : 1;
 }

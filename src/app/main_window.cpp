@@ -1,12 +1,20 @@
 #include "app/main_window.h"
 
 #include "core/database.h"
-#include "core/peizhi.h"
+#include "core/session.h"
 #include "core/startup.h"
+#include "exchange/auto_backup.h"
+#include "exchange/backup_rotation.h"
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 #include "fees/fee_commands.h"
+#include "fees/fee_statistics.h"
+#include "rooms/room_controller.h"
 #include "rooms/room_list_panel.h"
+#include "rooms/room_register.h"
+#include "rooms/tenancy_history.h"
 #include "rooms/tenancy_panel.h"
-#include "widgets/prompt.h"
+#include "settings/settings_window.h"
 
 #include "ui_main_window.h"
 
@@ -22,7 +30,19 @@
 
 namespace zuke {
 
-frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::frmMain>()), db_(db)
+namespace {
+
+void fillHost(QWidget* host, QWidget* panel)
+{
+    auto* layout = new QHBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+}
+
+} // namespace
+
+frmMain::frmMain(Session& session, QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::frmMain>()), session_(session)
 {
     ui->setupUi(this);
     for (int i = 0; i < 4; ++i) {
@@ -35,24 +55,35 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     }
 
     roomList_ = new RoomListPanel(ui->roomListHost);
-    auto* leftLayout = new QHBoxLayout(ui->roomListHost);
-    leftLayout->setContentsMargins(0, 0, 0, 0);
-    leftLayout->addWidget(roomList_);
-    setUpRoomPanels();
+    fillHost(ui->roomListHost, roomList_);
+    tenancy_ = new TenancyPanel(ui->tenancyHost);
+    fillHost(ui->tenancyHost, tenancy_);
+    rooms_ = new RoomController(session, *roomList_, *tenancy_, this);
+    new FeeCommands(*rooms_);
+    connect(rooms_, &RoomController::statusText, this, [this](const QString& text) { setStatus(text); });
+    connect(rooms_, &RoomController::mainCommandsLocked, this, [this](bool locked) {
+        if (locked)
+            DisableMainCmds();
+        else
+            EnableMainCmds();
+    });
 
-    auto makeTimer = [this](const char* name, int interval) {
-        auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(interval);
-        return t;
-    };
-    tmrQianFeeDx = makeTimer("tmrQianFeeDx", 60000);
-    tmrSjDxStack = makeTimer("tmrSjDxStack", 20);
-    TimerDx = makeTimer("TimerDx", 600);
-    TimerMainApp = makeTimer("TimerMainApp", 200);
-    TimerMainComm = makeTimer("TimerMainComm", 20);
-    TimerExit = makeTimer("TimerExit", 1000);
+    backup_ = new AutoBackup(session, this);
+    backup_->setProgressWidget(statusBar());
+    connect(backup_, &AutoBackup::statusText, this, [this](const QString& text) { setStatus(text); });
 
+    connectCommands();
+    loadWindow();
+}
+
+frmMain::~frmMain()
+{
+    // Unloading the main window closes the program's connection.
+    session_.db().close();
+}
+
+void frmMain::connectCommands()
+{
     connect(ui->cmdExit, &QPushButton::clicked, this, &frmMain::exitProcedure);
     connect(ui->mnuExit, &QAction::triggered, this, &frmMain::exitProcedure);
     connect(ui->mnuContent, &QAction::triggered, this, &frmMain::openHelp);
@@ -62,19 +93,57 @@ frmMain::frmMain(Database& db, QWidget* parent) : QMainWindow(parent), ui(std::m
     connect(ui->cmdTongJi, &QPushButton::clicked, this, &frmMain::openFeeStatistics);
     connect(ui->cmdPeiZhi, &QPushButton::clicked, this, &frmMain::openSettings);
     connect(ui->mnuPeiZhi, &QAction::triggered, this, &frmMain::openSettings);
-    connect(ui->cmdDxHist, &QPushButton::clicked, this, &frmMain::openSmsHistory);
     connect(ui->mnuDataOut, &QAction::triggered, this, &frmMain::openExport);
     connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
-
-    loadWindow();
-    // The fee list and its buttons belong to the tenancy panel; the fee commands attach to them once built.
-    connectFeeCommands(*this);
+    // The SMS history comes with the SMS windows; until then its button stays off.
+    ui->cmdDxHist->setEnabled(false);
 }
 
-frmMain::~frmMain()
+void frmMain::openRoomRegister()
 {
-    // Unloading the main window closes the shared connection.
-    db_.close();
+    frmRoom window(session_, this);
+    connect(&window, &frmRoom::roomsChanged, rooms_, &RoomController::reloadAll);
+    window.exec();
+}
+
+void frmMain::openTenancyHistory()
+{
+    frmCzHist window(session_.db(), rooms_->currentRoomId(), this);
+    window.exec();
+}
+
+void frmMain::openFeeStatistics()
+{
+    frmFeeQuery dialog(session_.db(), this);
+    dialog.adjustSize();
+    // Centred over the main window.
+    dialog.move(geometry().center() - dialog.rect().center());
+    dialog.exec();
+}
+
+void frmMain::openSettings()
+{
+    frmPeiZhi window(session_, this);
+    window.exec();
+}
+
+void frmMain::openExport()
+{
+    frmJsFileOut dialog(session_, this);
+    dialog.exec();
+}
+
+void frmMain::openImport()
+{
+    frmJsVerSelect dialog(session_, this);
+    connect(&dialog, &frmJsVerSelect::dataImported, this, [this] {
+        rooms_->reloadAfterImport();
+        // An imported backup path that leads nowhere, or onto the database, is told at once; every backup
+        // then refuses it again.
+        if (!backupTarget(session_.settings(), session_.databasePath(), 0).reachable)
+            setStatus(backupUnreachableText(), 0);
+    });
+    dialog.exec();
 }
 
 void frmMain::loadWindow()
@@ -87,10 +156,8 @@ void frmMain::loadWindow()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The room list is filled without a search and its first room is shown.
-    GetandDispChuZu(-1, QString());
-    RefreshFjNum();
-    // The reminder scan runs from start-up.
-    tmrQianFeeDx->start();
+    rooms_->GetandDispChuZu(-1, QString());
+    rooms_->RefreshFjNum();
 }
 
 void frmMain::setStatus(const QString& text, int panel)
@@ -107,7 +174,7 @@ QString frmMain::statusText(int panel) const
 void frmMain::DisableMainCmds()
 {
     roomList_->setCommandsEnabled(false);
-    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi, ui->cmdDxHist})
+    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
         w->setEnabled(false);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
         a->setEnabled(false);
@@ -116,7 +183,7 @@ void frmMain::DisableMainCmds()
 void frmMain::EnableMainCmds()
 {
     roomList_->setCommandsEnabled(true);
-    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi, ui->cmdDxHist})
+    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
         w->setEnabled(true);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
         a->setEnabled(true);
@@ -129,8 +196,7 @@ bool frmMain::tenancyEditInProgress() const
 
 bool frmMain::openHelp()
 {
-    const QString folder = databaseFolder(strMdbFile.isEmpty() ? db_.path() : strMdbFile);
-    const QString doc = folder + QStringLiteral("帮助1.doc");
+    const QString doc = databaseFolder(session_.databasePath()) + QStringLiteral("帮助1.doc");
     QString failure;
     if (!QFileInfo::exists(doc))
         failure = QStringLiteral("文件不存在");

@@ -4,34 +4,51 @@
 #include "calendar/lunar.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/session.h"
 #include "core/startup.h"
 #include "widgets/prompt.h"
 
 namespace zuke {
 
-std::unique_ptr<frmMain> Main(const QStringList& arguments)
+std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
 {
     LoadLunarTable();
     const QString title = QStringLiteral("金橘子房屋出租管理v1.0");
-    strMdbFile = chooseDatabasePath(programFolder(), arguments);
+    const QString path = chooseDatabasePath(programFolder(), arguments);
+    session.setDatabasePath(path);
     const QString key = databasePassword();
-    CompactMdb(strMdbFile, key); // a failed compaction leaves the file as it was; start-up goes on
+    // One program at a time on a database; the hold lasts as long as the main window.
+    auto lock = std::make_unique<DatabaseLock>();
+    const DatabaseLock::Result held = lock->tryLock(path);
+    if (held == DatabaseLock::Result::InUse) {
+        Prompt::inform(nullptr, title, databaseInUseText(path), QMessageBox::Critical);
+        return nullptr;
+    }
+    // Without a hold (a folder where no lock file can be made) the files are not compacted.
+    // A failed compaction leaves the files as they were; start-up goes on.
+    const CompactOutcome compacted =
+        held == DatabaseLock::Result::Held ? CompactMdb(path, key) : CompactOutcome::NotCompacted;
 
-    Database& conn = MdbConn();
-    if (!OpenMdb(conn, strMdbFile, key)) {
+    Database& conn = session.db();
+    if (!OpenMdb(conn, path, key)) {
         Prompt::inform(nullptr, title, QStringLiteral("数据库连接失败!"), QMessageBox::Critical);
         return nullptr;
     }
     QString errorText;
-    if (!LoadPeiZhi(conn, PeiZhiRec, &errorText)) {
+    if (!session.loadSettings(&errorText)) {
         Prompt::inform(nullptr, title, QStringLiteral("读取本地数据库设置信息失败 ") + errorText,
                        QMessageBox::Critical);
         Prompt::inform(nullptr, title, QStringLiteral("读取系统设置信息失败!"), QMessageBox::Critical);
         conn.close();
         return nullptr;
     }
-    return std::make_unique<frmMain>(conn);
+    auto window = std::make_unique<frmMain>(session);
+    lock.release()->setParent(window.get());
+    if (compacted == CompactOutcome::Damaged)
+        window->setStatus(damagedDatabaseText(), 0);
+    return window;
 }
 
 } // namespace zuke

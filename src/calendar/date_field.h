@@ -6,10 +6,6 @@ class QLineEdit;
 
 namespace zuke {
 
-// The date the picker and its caller exchange: "公历2014年 09月23日" or empty. The caller sets it before
-// opening frmInDate; a chosen day replaces it, a cancelled picker leaves it as it was.
-extern QString strInDate;
-
 // The text a date field keeps.
 enum class DateFieldForm {
     IsoDate,    // 2014-09-23 (strDateText)

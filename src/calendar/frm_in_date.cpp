@@ -52,7 +52,7 @@ QColor lunarColor(LunarLabelKind kind)
 
 } // namespace
 
-frmInDate::frmInDate(QWidget* parent)
+frmInDate::frmInDate(const QString& fieldDate, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmInDate>())
 {
     ui->setupUi(this);
@@ -89,7 +89,7 @@ frmInDate::frmInDate(QWidget* parent)
     connect(ui->cmdExit, &QPushButton::clicked, this, &QDialog::reject);
 
     // A clock outside the calendar opens on its nearer end.
-    const QDate start = qBound(QDate(kPickerFirstYear, 3, 1), pickerOpeningDate(strInDate, Clock::today()),
+    const QDate start = qBound(QDate(kPickerFirstYear, 3, 1), pickerOpeningDate(fieldDate, Clock::today()),
                                QDate(kPickerLastYear, 12, 31));
     selectMonth({start.year(), start.month()});
     adjustSize();
@@ -251,8 +251,7 @@ void frmInDate::chooseCell(int cell)
 {
     if (cell < 0 || cell >= kCells || cellDay_[cell] == 0)
         return;
-    strInDate = pickerDateText(
-        QDate(kPickerFirstYear + ui->cboYear->currentIndex(), ui->cboMonth->currentIndex() + 1, cellDay_[cell]));
+    chosen_ = QDate(kPickerFirstYear + ui->cboYear->currentIndex(), ui->cboMonth->currentIndex() + 1, cellDay_[cell]);
     accept();
 }
 

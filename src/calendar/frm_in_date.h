@@ -2,10 +2,12 @@
 
 #include "calendar/picker_rules.h"
 
+#include <QDate>
 #include <QDialog>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -17,8 +19,8 @@ class frmInDate;
 namespace zuke {
 
 // The drop-down calendar of every date field: a borderless modal month grid with lunar days, solar terms
-// and festivals. It opens on the date in strInDate (date_field.h) and, when a day is clicked, leaves
-// that day there and closes; cmdExit closes it leaving strInDate as it was.
+// and festivals. It opens on the date of the field that opened it and, when a day is clicked, closes with that
+// day as chosenDate(); cmdExit closes it with none.
 class frmInDate : public QDialog
 {
     Q_OBJECT
@@ -26,7 +28,8 @@ class frmInDate : public QDialog
 public:
     static constexpr int kCells = 42; // 6 weeks, Sunday first
 
-    explicit frmInDate(QWidget* parent = nullptr);
+    // `fieldDate` in the picker's form ("公历2014年 09月23日"); empty or another text opens on today.
+    explicit frmInDate(const QString& fieldDate = {}, QWidget* parent = nullptr);
     ~frmInDate() override;
 
     YearMonth shownMonth() const { return shown_; }
@@ -38,6 +41,8 @@ public:
     void hoverBackground();
     // A click on either label of a cell; an empty cell does nothing.
     void chooseCell(int cell);
+    // The day clicked; none while open and after cmdExit.
+    std::optional<QDate> chosenDate() const { return chosen_; }
     // The day in a cell, 0 for an empty one.
     int dayOfCell(int cell) const { return cellDay_[cell]; }
 
@@ -62,6 +67,7 @@ private:
     QLabel* lblNotify = nullptr;
     YearMonth shown_;
     bool filling_ = false;
+    std::optional<QDate> chosen_;
 };
 
 } // namespace zuke

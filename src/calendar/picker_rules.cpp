@@ -57,10 +57,10 @@ YearMonth pickerPrevMonth(YearMonth ym)
     return ym;
 }
 
-QDate pickerOpeningDate(const QString& strInDate, const QDate& today)
+QDate pickerOpeningDate(const QString& fieldDate, const QDate& today)
 {
     static const QRegularExpression form(QStringLiteral("^公历(\\d{4})年 ?(\\d{2})月(\\d{2})日$"));
-    const QRegularExpressionMatch m = form.match(strInDate.trimmed());
+    const QRegularExpressionMatch m = form.match(fieldDate.trimmed());
     if (m.hasMatch()) {
         const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
         if (d.isValid() && d >= QDate(kPickerFirstYear, 3, 1) && d <= QDate(kPickerLastYear, 12, 31))

@@ -26,11 +26,11 @@ YearMonth pickerPrevYear(YearMonth ym);
 YearMonth pickerNextMonth(YearMonth ym);
 YearMonth pickerPrevMonth(YearMonth ym);
 
-// The date the picker opens on: the date of `strInDate` ("公历2014年 09月23日", the blank optional), or
+// The date the picker opens on: the date of `fieldDate` ("公历2014年 09月23日", the blank optional), or
 // `today` when the text is empty, not such a date, or outside March 1901 to December 2100.
-QDate pickerOpeningDate(const QString& strInDate, const QDate& today);
+QDate pickerOpeningDate(const QString& fieldDate, const QDate& today);
 
-// "公历2014年 09月05日": what the picker hands back for a chosen day.
+// "公历2014年 09月05日": a chosen day as a field in the picker's form keeps it.
 QString pickerDateText(const QDate& date);
 
 // The grid cell (0-41, Sunday first) of the first day of the month.

@@ -1,7 +1,10 @@
 #include "core/database.h"
 
+#include "core/private_file.h"
+
 #include <sqlcipher/sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace zuke {
@@ -194,7 +197,15 @@ bool Database::create(const QString& path, const QString& key)
         lastError_ = QStringLiteral("zuke reported 0 - file exists\r\n");
         return false;
     }
-    return openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // The file is made owner-only first; SQLite then gives its journals the same mode.
+    if (!createPrivateFile(path)) {
+        lastError_ = QStringLiteral("zuke reported 0 - cannot create the file\r\n");
+        return false;
+    }
+    if (openWith(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        return true;
+    QFile::remove(path);
+    return false;
 }
 
 void Database::close()

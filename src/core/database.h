@@ -10,6 +10,9 @@ struct sqlite3_stmt;
 
 namespace zuke {
 
+// What reading one stored row found: the row, no such row, or a database failure.
+enum class ReadStatus { Found, Missing, Failed };
+
 class Database;
 
 // One prepared statement. Values are always bound (1-based), never joined into the SQL text.

@@ -1,9 +1,18 @@
 #include "core/helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace zuke {
+
+namespace {
+bool isTabOrLineBreak(QChar c)
+{
+    return c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+} // namespace
 
 QString strDateText(const QDate& date)
 {
@@ -133,7 +142,15 @@ QString floatText(float value)
 
 qint64 roundHalfAway(double value)
 {
-    return static_cast<qint64>(std::round(value));
+    // Casting a value beyond the 64-bit range is undefined; such a value saturates instead.
+    const double rounded = std::round(value);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (rounded <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
 }
 
 QString oneDecimalText(double value)
@@ -145,6 +162,47 @@ QString oneDecimalText(double value)
     if (s == QLatin1String("-0.0"))
         s = QStringLiteral("0.0");
     return s;
+}
+
+QString removeLineBreaksBlankTabs(const QString& text)
+{
+    QString s = text;
+    s.remove(QLatin1Char('\r'));
+    s.remove(QLatin1Char('\n'));
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return s;
+}
+
+QString blankEachTabAndLineBreak(const QString& text)
+{
+    // Most texts have none; they are returned shared, without a copy (the export writes every stored text).
+    if (std::none_of(text.cbegin(), text.cend(), isTabOrLineBreak))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
+        if (isTabOrLineBreak(c))
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+QString blankTabsAndLineBreaks(const QString& text)
+{
+    // Most texts have none; they are returned shared, without a copy (the export writes every stored text).
+    if (std::none_of(text.cbegin(), text.cend(), isTabOrLineBreak))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isTabOrLineBreak(text[i])) {
+            out += text[i];
+            continue;
+        }
+        out += QLatin1Char(' ');
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+    }
+    return out;
 }
 
 } // namespace zuke

@@ -16,7 +16,7 @@ QString strDateToPick(const QString& fieldText);
 QString strPickToDate(const QString& pickText);
 
 // "FFE0C0" -> red 255, green 224, blue 192 as the number red + 256 * green + 65536 * blue; a pair that is
-// not hexadecimal, or missing, counts as 0. Windows turn it into a QColor with hexColor() (app/colors.h).
+// not hexadecimal, or missing, counts as 0. Windows turn it into a QColor with hexColor() (widgets/colors.h).
 qint32 lngHexColor(const QString& hex);
 
 // False only when the caret (characters before the insertion point) lies inside a "{...}" placeholder.
@@ -31,7 +31,17 @@ QString floatText(float value);
 // "0.0": one decimal, halves rounded away from zero (2.25 -> "2.3", -0.25 -> "-0.3").
 QString oneDecimalText(double value);
 
-// Whole-number rounding with halves away from zero.
+// Whole-number rounding with halves away from zero; beyond the 64-bit range it saturates, NaN gives 0.
 qint64 roundHalfAway(double value);
+
+// Keeping a text on one line, so it cannot split a line or a field of the exchange file. Two rules:
+// a form field's line breaks are removed, not replaced (a description typed over several lines is stored as one
+// line), and a tab becomes a blank;
+QString removeLineBreaksBlankTabs(const QString& text);
+// what a single-line box shows: every tab, carriage return and line feed becomes a blank, a carriage return and
+// line feed pair one blank;
+QString blankTabsAndLineBreaks(const QString& text);
+// what the exchange file writes for a stored text: each tab, carriage return and line feed becomes one blank.
+QString blankEachTabAndLineBreak(const QString& text);
 
 } // namespace zuke

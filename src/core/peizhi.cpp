@@ -2,10 +2,9 @@
 
 #include "core/database.h"
 #include "core/helpers.h"
+#include "core/numbers.h"
 
 namespace zuke {
-
-PeiZhi PeiZhiRec;
 
 const QStringList& peiZhiColumns()
 {
@@ -147,8 +146,38 @@ bool SavePeiZhi(Database& db, const PeiZhi& r)
 
 namespace {
 
-// Column kinds in record order: 'i' whole number, 's' single, 't' text.
-constexpr char kKinds[] = "ittttttitiitisstisstistitiiitit";
+// Column kinds in record order: 'b' byte, 'h' 16-bit integer, 's' single, 't' text.
+constexpr char kKinds[] = "btttttthtbbtbsstbsstbstbtbhhtbt";
+
+// A numeric settings field as its column holds it; an empty field is 0. False when it is not a number or
+// does not fit, so that nothing is stored that reads back as something else.
+bool settingsNumber(const QString& text, char kind, double& out)
+{
+    if (text.trimmed().isEmpty()) {
+        out = 0;
+        return true;
+    }
+    switch (kind) {
+    case 'b': {
+        quint8 v = 0;
+        const bool ok = parseByte(text, v) == NumberFit::Fits;
+        out = v;
+        return ok;
+    }
+    case 'h': {
+        qint16 v = 0;
+        const bool ok = parseInt16(text, v) == NumberFit::Fits;
+        out = v;
+        return ok;
+    }
+    default: {
+        float v = 0;
+        const bool ok = parseSingle(text, v) == NumberFit::Fits;
+        out = v;
+        return ok;
+    }
+    }
+}
 
 } // namespace
 
@@ -164,16 +193,15 @@ bool SavePeiZhiTexts(Database& db, const QStringList& values)
                               QStringLiteral(" WHERE ID = 1"));
     for (int i = 0; i < 31; ++i) {
         const QString& v = values.at(i);
-        switch (kKinds[i]) {
-        case 'i':
-            st.bind(i + 1, qint64(roundHalfAway(leadingNumber(v))));
-            break;
-        case 's':
-            st.bind(i + 1, float(leadingNumber(v)));
-            break;
-        default:
+        double number = 0;
+        if (kKinds[i] == 't')
             st.bind(i + 1, v);
-        }
+        else if (!settingsNumber(v, kKinds[i], number))
+            return false;
+        else if (kKinds[i] == 's')
+            st.bind(i + 1, float(number));
+        else
+            st.bind(i + 1, qint64(number));
     }
     return st.exec() && db.changes() == 1;
 }
@@ -183,8 +211,13 @@ PeiZhi peiZhiFromTexts(const QStringList& v)
     PeiZhi r;
     if (v.size() < 31)
         return r;
-    auto whole = [&](int i) { return roundHalfAway(leadingNumber(v.at(i))); };
-    auto single = [&](int i) { return float(leadingNumber(v.at(i))); };
+    // Values that do not fit were refused by SavePeiZhiTexts; here they count as 0.
+    auto number = [&](int i) {
+        double n = 0;
+        return settingsNumber(v.at(i), kKinds[i], n) ? n : 0.0;
+    };
+    auto whole = [&](int i) { return qint64(number(i)); };
+    auto single = [&](int i) { return float(number(i)); };
     int c = 0;
     r.intAutoBkup = quint8(whole(c++));
     r.strAutoBkup = v.at(c++);

@@ -9,7 +9,8 @@ namespace zuke {
 
 class Database;
 
-// The landlord's settings: the single row of table PeiZhi, loaded once at start-up and read from memory.
+// The landlord's settings: the single row of table PeiZhi, loaded once at start-up into the Session and read from
+// memory.
 struct PeiZhi
 {
     quint8 intAutoBkup = 0;
@@ -46,9 +47,6 @@ struct PeiZhi
 
     bool deviceRegistered() const { return DxUserFlag.text() == QLatin1String("1"); }
 };
-
-// The process-wide record.
-extern PeiZhi PeiZhiRec;
 
 // The 31 column names in record order; the exchange file's settings line uses the same order.
 const QStringList& peiZhiColumns();

@@ -1,22 +1,14 @@
 #include "core/startup.h"
 
 #include "core/database.h"
+#include "core/peizhi.h"
+#include "core/private_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-
 namespace zuke {
-
-QString strMdbFile;
-
-Database& MdbConn()
-{
-    static Database conn;
-    return conn;
-}
 
 QString chooseDatabasePath(const QString& programFolder, const QStringList& arguments)
 {
@@ -36,41 +28,53 @@ QString databaseFolder(const QString& databasePath)
     return QDir::toNativeSeparators(folder);
 }
 
-bool CompactMdb(const QString& databasePath, const QString& key)
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key)
 {
     const QString folder = databaseFolder(databasePath);
     const QString temp = folder + QStringLiteral("zuke1_tmp.mdb");
     const QString backup = folder + QStringLiteral("zuke1_bak.mdb");
 
     if (QFile::exists(temp) && !QFile::remove(temp))
-        return false;
+        return CompactOutcome::Failed;
+    Database source;
+    PeiZhi settings;
+    // An empty file or one without the tables opens, but it is not the landlord's database.
+    if (!source.open(databasePath, key) || !LoadPeiZhi(source, settings))
+        return CompactOutcome::NotCompacted;
     {
-        Database source;
-        if (!source.open(databasePath, key))
-            return false;
-        // sqlcipher_export writes a fresh, defragmented copy under the same key.
-        Statement attach = source.prepare(QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"));
-        attach.bind(1, temp);
-        attach.bind(2, key);
-        if (!attach.exec())
-            return false;
-        Statement copy = source.prepare(QStringLiteral("SELECT sqlcipher_export('compacted')"));
-        const bool exported = copy.exec();
-        copy = Statement();
-        const bool detached = source.execute(QStringLiteral("DETACH DATABASE compacted"));
-        if (!exported || !detached)
-            return false;
+        Statement check = source.prepare(QStringLiteral("PRAGMA quick_check"));
+        if (!check.next() || check.text(0) != QLatin1String("ok"))
+            return CompactOutcome::Damaged;
     }
-    // The backup copy first, then the compacted file takes the database's place in one rename, so a
-    // failure half-way never leaves the landlord without an intact database file.
-    if (QFile::exists(backup) && !QFile::remove(backup))
-        return false;
-    if (!QFile::copy(temp, backup))
-        return false;
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
-                            std::filesystem::path(databasePath.toStdU16String()), ec);
-    return !ec;
+    if (!source.execute(QStringLiteral("VACUUM")))
+        return CompactOutcome::Failed;
+
+    // sqlcipher_export writes the copy under the same key into a file made owner-only beforehand.
+    auto dropTemp = [&]() {
+        QFile::remove(temp);
+        return CompactOutcome::Failed;
+    };
+    if (!createPrivateFile(temp))
+        return dropTemp();
+    Statement attach = source.prepare(QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"));
+    attach.bind(1, temp);
+    attach.bind(2, key);
+    if (!attach.exec())
+        return dropTemp();
+    Statement copy = source.prepare(QStringLiteral("SELECT sqlcipher_export('compacted')"));
+    const bool exported = copy.exec();
+    copy = Statement();
+    const bool detached = source.execute(QStringLiteral("DETACH DATABASE compacted"));
+    source.close();
+    // The old backup is replaced only by a complete copy that is on the disk.
+    if (!exported || !detached || !syncPath(temp) || !replaceFile(temp, backup))
+        return dropTemp();
+    return CompactOutcome::Compacted;
+}
+
+QString damagedDatabaseText()
+{
+    return QStringLiteral("警告:数据库文件已损坏,备份文件zuke1_bak.mdb保持原样未被覆盖!");
 }
 
 bool OpenMdb(Database& conn, const QString& path, const QString& key)

@@ -14,16 +14,23 @@ QString chooseDatabasePath(const QString& programFolder, const QStringList& argu
 // document live there under fixed names.
 QString databaseFolder(const QString& databasePath);
 
-// Compacts the database into "zuke1_tmp.mdb" (same password), copies that over the database and to
-// "zuke1_bak.mdb", then removes it. A stale temporary file is deleted first. False on any failure,
-// leaving the files as far as they got.
-bool CompactMdb(const QString& databasePath, const QString& key);
+enum class CompactOutcome {
+    Compacted,    // the database compacted in place, zuke1_bak.mdb a fresh copy of it
+    NotCompacted, // missing, not opened with the key, or no settings row: both files left as they were
+    Damaged,      // fails the quick integrity check: left as it is, and so is the backup
+    Failed,       // the compaction or the backup could not be made (a full disk): the previous files stand
+};
 
-// Opens the shared connection on `path`.
+// Compacts the database where it lies (VACUUM, atomic under SQLite's journal, so a link, the file's mode and
+// its inode stay), then writes the new "zuke1_bak.mdb" as "zuke1_tmp.mdb", syncs it and renames it over the
+// backup. Only a database that opens with the key and whose settings row loads is touched. The caller holds
+// the database's lock. A stale temporary file is removed first and none is left behind.
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key);
+
+// The status text for a database that failed the integrity check.
+QString damagedDatabaseText();
+
+// Opens the program's connection on `path`.
 bool OpenMdb(Database& conn, const QString& path, const QString& key);
-
-// The process-wide connection and database path.
-Database& MdbConn();
-extern QString strMdbFile;
 
 } // namespace zuke

@@ -1,50 +1,34 @@
 #include "exchange/auto_backup.h"
 
-#include "app/main_window.h"
 #include "core/database.h"
-#include "core/peizhi.h"
-#include "core/startup.h"
+#include "core/session.h"
 #include "exchange/backup_rotation.h"
 #include "exchange/export_file.h"
 #include "exchange/status_sink.h"
 
-#include <QApplication>
-#include <QStatusBar>
+#include <QWidget>
 
 namespace zuke {
 
-namespace {
-
-frmMain* mainWindow()
+AutoBackup::AutoBackup(Session& session, QObject* parent) : QObject(parent), session_(session)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* main = qobject_cast<frmMain*>(w))
-            return main;
-    }
-    return nullptr;
+    connect(&session, &Session::dataChanged, this, &AutoBackup::run);
 }
 
-} // namespace
-
-void AutoBackup()
+void AutoBackup::run()
 {
     // The serial moves on every call, also when this backup then fails.
-    const int serial = advanceBackupSerial();
-    frmMain* main = mainWindow();
-    auto show = [main](const QString& text) {
-        if (main)
-            main->setStatus(text, 0);
-    };
-    if (!MdbConn().isOpen())
-        return; // no shared connection (a window tried on its own): nothing to back up, nowhere to put it
-    const QString databasePath = strMdbFile.isEmpty() ? MdbConn().path() : strMdbFile;
-    const BackupTarget target = backupTarget(PeiZhiRec, databasePath, serial);
+    const int serial = session_.advanceBackupCounter();
+    if (!session_.db().isOpen())
+        return;
+    const BackupTarget target = backupTarget(session_.settings(), session_.databasePath(), serial);
     if (!target.reachable) {
-        show(backupUnreachableText());
+        Q_EMIT statusText(backupUnreachableText());
         return;
     }
     // A failed backup is told in the status bar; the change that called it is stored already.
-    ExportToFile(MdbConn(), PeiZhiRec, true, target.path, throttledStatus(show, main ? main->statusBar() : nullptr));
+    ExportToFile(session_.db(), session_.settings(), true, target.path,
+                 throttledStatus([this](const QString& text) { Q_EMIT statusText(text); }, progress_.data()));
 }
 
 } // namespace zuke

@@ -1,9 +1,36 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
 namespace zuke {
 
-// Writes the whole exchange file as the rotating automatic backup. Called after every completed change to
-// rooms, tenancies, fee records or settings.
-void AutoBackup();
+class Session;
+
+// The rotating automatic backup: after every change the session reports, writes the whole exchange file.
+// Its status texts go out by statusText(); the main window shows them in its first panel.
+class AutoBackup : public QObject
+{
+    Q_OBJECT
+public:
+    // Runs on every Session::dataChanged().
+    explicit AutoBackup(Session& session, QObject* parent = nullptr);
+
+    // Repainted while a long backup counts its rows, so the count moves (the main window's status bar).
+    void setProgressWidget(QWidget* widget) { progress_ = widget; }
+
+public Q_SLOTS:
+    void run();
+
+Q_SIGNALS:
+    void statusText(const QString& text);
+
+private:
+    Session& session_;
+    QPointer<QWidget> progress_;
+};
 
 } // namespace zuke

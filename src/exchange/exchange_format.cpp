@@ -1,6 +1,7 @@
 #include "exchange/exchange_format.h"
 
-#include "exchange/stored_date.h"
+#include "core/helpers.h"
+#include "core/stored_date.h"
 
 #include <QDate>
 #include <QStringDecoder>
@@ -79,21 +80,6 @@ int ClassifyLine(const QList<QStringView>& fields)
     return classify(fields);
 }
 
-QString exchangeText(const QString& stored)
-{
-    for (QChar c : stored) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            QString mended = stored;
-            for (QChar& m : mended) {
-                if (m == QLatin1Char('\t') || m == QLatin1Char('\r') || m == QLatin1Char('\n'))
-                    m = QLatin1Char(' ');
-            }
-            return mended;
-        }
-    }
-    return stored;
-}
-
 QString exchangeNumber(float value)
 {
     char buffer[64];
@@ -104,7 +90,7 @@ QString exchangeNumber(float value)
 QString exchangeDate(const QString& stored)
 {
     if (!isStoredDate(stored))
-        return exchangeText(stored);
+        return blankEachTabAndLineBreak(stored);
     // Month and day without their leading zero, as the Chinese short date form writes them.
     QString out;
     out.reserve(stored.size());

@@ -28,10 +28,6 @@ QList<QStringView> splitTabsView(QStringView line);
 int ClassifyLine(const QStringList& fields);
 int ClassifyLine(const QList<QStringView>& fields);
 
-// A stored text as written to the file: tabs and line breaks become blanks, so the line stays one line
-// of the right number of fields.
-QString exchangeText(const QString& stored);
-
 // A single-precision value as written to the file: the shortest plain decimal text that reads back to the
 // same value, never with an exponent (0.1, 123.5, 0.0000001, -200).
 QString exchangeNumber(float value);

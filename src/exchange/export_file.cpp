@@ -1,22 +1,29 @@
 #include "exchange/export_file.h"
 
 #include "core/database.h"
+#include "core/helpers.h"
 #include "core/peizhi.h"
 #include "exchange/exchange_format.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QStringEncoder>
 
 namespace zuke {
 
 namespace {
 
-// Collects lines and writes them through the GB18030 encoder in large pieces.
+// Collects lines and writes them through the GB18030 encoder in large pieces, into a temporary file that
+// takes the target's name only when it is complete: a full disk never leaves half a file in its place.
+// The file holds tenants' details, so it is readable by its owner only.
 class ExchangeWriter
 {
 public:
     explicit ExchangeWriter(const QString& path) : file_(path), encoder_("GB18030") { buffer_.reserve(kChunk + 4096); }
-    bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    bool open()
+    {
+        return file_.open(QIODevice::WriteOnly) &&
+               file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     QString& line() { return buffer_; }
     bool endLine()
     {
@@ -29,23 +36,31 @@ public:
         buffer_.clear();
         return !encoder_.hasError() && file_.write(bytes) == bytes.size();
     }
-    bool close()
+    // Puts the complete file in place; false when anything failed on the way (the old file then stays).
+    bool commit()
     {
         if (!file_.isOpen())
             return false;
-        const bool ok = flush() && file_.flush();
-        file_.close();
-        return ok;
+        if (!flush())
+            file_.cancelWriting();
+        return file_.commit();
+    }
+    void abandon()
+    {
+        if (file_.isOpen())
+            file_.cancelWriting();
+        file_.commit(); // with the writing cancelled this only removes the temporary file
     }
 
 private:
     static constexpr qsizetype kChunk = 1 << 18;
-    QFile file_;
+    QSaveFile file_;
     QStringEncoder encoder_;
     QString buffer_;
 };
 
-// How a column becomes text: 'i' whole number, 's' single, 'd' date, 't' text.
+// How a column becomes text: 'i' whole number, 's' single, 'd' date, 't' text (as stored, even when it
+// looks like a date: the company field is free text).
 void appendValue(QString& out, const Statement& st, int column, char kind)
 {
     if (st.isNull(column))
@@ -61,7 +76,7 @@ void appendValue(QString& out, const Statement& st, int column, char kind)
         out += exchangeDate(st.text(column));
         break;
     default:
-        out += exchangeText(st.text(column));
+        out += blankEachTabAndLineBreak(st.text(column));
     }
 }
 
@@ -81,7 +96,7 @@ const TableExport kTables[] = {
      "czYajin, czZujin, czZjUnit, czZjTo, czShui, czShuiUnit, czShuiTo, czDianFeng, czDianUnit, czDianTo, czMei, "
      "czMeiUnit, czMeiTo, czOther, czOtherUnit, czOtherTo, czBeizhu, czDxZujin, czDxShui, czDxDian, czDxMei, "
      "czDxOther FROM ChuZu ORDER BY czID",
-     "iittttttttdddiitdstdstdstdstdtddddd", SectionChuZu,
+     "iitttttttttddiitdstdstdstdstdtddddd", SectionChuZu,
      "数据导出中...[租赁信息]:", "数据自动导出备份中...[租赁信息]:"},
     // The fee record's own identity is not written: czID1 names its tenancy.
     {"SELECT czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, feeQmz1, feeFapiao FROM Fee "
@@ -94,8 +109,8 @@ void appendSettingsLine(QString& out, const PeiZhi& r)
     const QChar tab = QLatin1Char('\t');
     auto num = [&](qint64 v) { out += QString::number(v) + tab; };
     auto single = [&](float v) { out += exchangeNumber(v) + tab; };
-    auto text = [&](const QString& v) { out += exchangeText(v.trimmed()) + tab; };
-    auto flag = [&](const QString& v) { out += exchangeText(v) + tab; }; // one character, blank when unset
+    auto text = [&](const QString& v) { out += blankEachTabAndLineBreak(v.trimmed()) + tab; };
+    auto flag = [&](const QString& v) { out += blankEachTabAndLineBreak(v) + tab; }; // one character, blank when unset
     num(r.intAutoBkup);
     text(r.strAutoBkup.text());
     flag(r.DxUserFlag.text());
@@ -150,7 +165,7 @@ bool ExportToFile(Database& db, const PeiZhi& settings, bool automatic, const QS
     };
     ExchangeWriter out(path);
     auto fail = [&]() {
-        out.close(); // what was written before the failure stays in the file
+        out.abandon(); // the file at `path` stays as it was
         report(exportFailedText(automatic));
         return false;
     };
@@ -189,8 +204,10 @@ bool ExportToFile(Database& db, const PeiZhi& settings, bool automatic, const QS
         if (st.failed() || !st.isValid())
             return fail();
     }
-    if (!out.close())
-        return fail();
+    if (!out.commit()) {
+        report(exportFailedText(automatic));
+        return false;
+    }
     report(exportDoneText(automatic));
     return true;
 }

@@ -2,15 +2,15 @@
 
 #include "core/database.h"
 #include "core/helpers.h"
+#include "core/numbers.h"
 #include "exchange/exchange_format.h"
-#include "exchange/fee_import.h"
+#include "fees/fee_store.h"
+#include "rooms/room_store.h"
 #include "rooms/tenancy_store.h"
 
 #include <QDate>
 #include <QFile>
-
-#include <charconv>
-#include <cmath>
+#include <QFileInfo>
 
 namespace zuke {
 
@@ -45,15 +45,6 @@ bool DelAllFangJian(Database& db)
     return st.exec();
 }
 
-qint64 ImportRoomToMdb(Database& db, const QString& strNo, const QString& strArea, const QString& strAbout)
-{
-    Statement st = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)"));
-    st.bind(1, strNo);
-    st.bind(2, strArea);
-    st.bind(3, strAbout);
-    return st.exec() ? db.lastInsertId() : -1;
-}
-
 void IdentityMap::append(qint64 fileId, qint64 newId)
 {
     if (!map_.contains(fileId))
@@ -67,43 +58,72 @@ qint64 IdentityMap::NewIDBaseFile(qint64 fileId) const
 
 namespace {
 
-// Reading a text as a number: its leading decimal number, 0 when there is none. Plain numbers, which is
-// what every exported file holds, are read directly; anything else the lenient way.
-double fileNumber(QStringView text)
+// Identities are only looked up in the maps: one that is not a plain whole number matches no line.
+qint64 fileIdentity(QStringView text)
 {
-    char buffer[40];
-    const qsizetype n = text.size();
-    if (n > 0 && n < qsizetype(sizeof buffer)) {
-        bool plain = true;
-        for (qsizetype i = 0; i < n && plain; ++i) {
-            const char16_t c = text[i].unicode();
-            plain = (c >= '0' && c <= '9') || c == '.' || (c == '-' && i == 0);
-            buffer[i] = char(c);
+    qint32 id = 0;
+    return parseInt32(text, id) == NumberFit::Fits ? id : -1;
+}
+
+// Numbers of the file must fit their columns; an empty field (a null value written as nothing) is 0.
+bool fileWhole(QStringView text, qint32& out)
+{
+    out = 0;
+    return text.trimmed().isEmpty() || parseInt32(text, out) == NumberFit::Fits;
+}
+
+bool fileSingle(QStringView text, float& out)
+{
+    out = 0;
+    return text.trimmed().isEmpty() || parseSingle(text, out) == NumberFit::Fits;
+}
+
+// A line longer than any the export writes is not an exchange file: reading stops there instead of filling
+// the memory with it.
+constexpr qint64 kMaxLineBytes = 1 << 20;
+
+enum class FileReadOutcome { Ok, Unreadable, LineTooLong };
+
+// Reads the whole file in pieces, counting lines as the import does (CR LF, LF or a lone CR end one).
+// `lineNo` is the line in hand when reading stops.
+FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo)
+{
+    lineNo = 0;
+    // A device or a pipe (/dev/zero) never ends; only a regular file is read.
+    if (!QFileInfo(path).isFile())
+        return FileReadOutcome::Unreadable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileReadOutcome::Unreadable;
+    lineNo = 1;
+    qint64 lineLength = 0;
+    bool afterCr = false;
+    for (;;) {
+        const QByteArray chunk = file.read(1 << 20);
+        if (file.error() != QFileDevice::NoError)
+            return FileReadOutcome::Unreadable;
+        if (chunk.isEmpty())
+            break;
+        for (const char c : chunk) {
+            if (c == '\n' || c == '\r') {
+                if (!(c == '\n' && afterCr))
+                    ++lineNo;
+                lineLength = 0;
+            } else if (++lineLength > kMaxLineBytes) {
+                return FileReadOutcome::LineTooLong;
+            }
+            afterCr = c == '\r';
         }
-        double value = 0;
-        if (plain) {
-            const auto r = std::from_chars(buffer, buffer + n, value);
-            if (r.ec == std::errc() && r.ptr == buffer + n)
-                return value;
-        }
+        bytes += chunk;
     }
-    return leadingNumber(text.toString());
-}
-
-qint64 fileWhole(QStringView text)
-{
-    return roundHalfAway(fileNumber(text));
-}
-
-float fileSingle(QStringView text)
-{
-    return float(fileNumber(text));
+    lineNo = 0;
+    return FileReadOutcome::Ok;
 }
 
 class Importer
 {
 public:
-    explicit Importer(Database& db) : db_(db), addFee_(db) {}
+    explicit Importer(Database& db) : db_(db), addRoom_(db), addFee_(db) {}
     ImportOutcome run(const QString& path);
 
 private:
@@ -114,7 +134,8 @@ private:
     bool importFee(const QList<QStringView>& f, bool& datesOk);
 
     Database& db_;
-    FeeInserter addFee_;
+    RoomInsert addRoom_;
+    FeeInsert addFee_;
     IdentityMap rooms_;
     IdentityMap tenancies_;
     ImportOutcome outcome_;
@@ -158,7 +179,7 @@ bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
         out = stored.isEmpty() ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
     };
     auto text = [&](int field) { return f[field - 1].toString(); };
-    v.fjID1 = rooms_.NewIDBaseFile(fileWhole(f[1]));
+    v.fjID1 = rooms_.NewIDBaseFile(fileIdentity(f[1]));
     v.czFlag = text(3);
     v.czName = text(4);
     v.czSex = text(5);
@@ -170,20 +191,20 @@ bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
     v.czCompany = text(11);
     date(12, v.czStart);
     date(13, v.czEnd);
-    v.czYajin = qint32(fileWhole(f[13]));
-    v.czZujin = qint32(fileWhole(f[14]));
+    // Deposit and rent are whole yuan; a value beyond the column is refused, not wrapped.
+    bool numbersOk = fileWhole(f[13], v.czYajin) && fileWhole(f[14], v.czZujin);
     v.czZjUnit = text(16);
     date(17, v.czZjTo);
-    v.czShui = fileSingle(f[17]);
+    numbersOk = fileSingle(f[17], v.czShui) && numbersOk;
     v.czShuiUnit = text(19);
     date(20, v.czShuiTo);
-    v.czDianFeng = fileSingle(f[20]);
+    numbersOk = fileSingle(f[20], v.czDianFeng) && numbersOk;
     v.czDianUnit = text(22);
     date(23, v.czDianTo);
-    v.czMei = fileSingle(f[23]);
+    numbersOk = fileSingle(f[23], v.czMei) && numbersOk;
     v.czMeiUnit = text(25);
     date(26, v.czMeiTo);
-    v.czOther = fileSingle(f[26]);
+    numbersOk = fileSingle(f[26], v.czOther) && numbersOk;
     v.czOtherUnit = text(28);
     date(29, v.czOtherTo);
     v.czBeizhu = text(30);
@@ -192,29 +213,28 @@ bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
     date(33, v.czDxDian);
     date(34, v.czDxMei);
     date(35, v.czDxOther);
-    if (!datesOk)
+    if (!datesOk || !numbersOk)
         return false;
     const qint64 id = AddChuZuToMdb(db_, v);
     if (id < 0)
         return false;
-    tenancies_.append(fileWhole(f[0]), id);
+    tenancies_.append(fileIdentity(f[0]), id);
     return true;
 }
 
 bool Importer::importFee(const QList<QStringView>& f, bool& datesOk)
 {
     FeeValues fee;
-    fee.czID1 = tenancies_.NewIDBaseFile(fileWhole(f[0]));
+    fee.czID1 = tenancies_.NewIDBaseFile(fileIdentity(f[0]));
     datesOk = storedDateFromExchange(f[1], &fee.feeDate);
     fee.feeType = f[2].toString();
-    fee.feeMoney = fileSingle(f[3]);
+    bool numbersOk = fileSingle(f[3], fee.feeMoney);
     datesOk = storedDateFromExchange(f[4], &fee.feeStart) && datesOk;
     datesOk = storedDateFromExchange(f[5], &fee.feeEnd) && datesOk;
-    fee.feeUnits = fileSingle(f[6]);
-    fee.feeQcz1 = fileSingle(f[7]);
-    fee.feeQmz1 = fileSingle(f[8]);
+    numbersOk =
+        fileSingle(f[6], fee.feeUnits) && fileSingle(f[7], fee.feeQcz1) && fileSingle(f[8], fee.feeQmz1) && numbersOk;
     fee.feeFapiao = f[9].toString();
-    return datesOk && addFee_.add(fee) >= 0;
+    return datesOk && numbersOk && addFee_.add(fee) >= 0;
 }
 
 ImportOutcome Importer::run(const QString& path)
@@ -230,13 +250,10 @@ ImportOutcome Importer::run(const QString& path)
     if (!DelAllFangJian(db_))
         return stop(0, QStringLiteral("导入数据时,删除旧数据失败!"));
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return stop(0, dataError(0));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return stop(0, dataError(0));
-    file.close();
+    QByteArray bytes;
+    int readingLine = 0;
+    if (readExchangeFile(path, bytes, readingLine) != FileReadOutcome::Ok)
+        return stop(readingLine, dataError(readingLine));
     const QString text = decodeExchangeBytes(bytes);
 
     int section = SectionNone;
@@ -268,10 +285,10 @@ ImportOutcome Importer::run(const QString& path)
         case SectionFangJian: {
             if (f.size() != kRoomFields)
                 return stop(lineNo, dataError(lineNo));
-            const qint64 id = ImportRoomToMdb(db_, f[1].toString(), f[2].toString(), f[3].toString());
+            const qint64 id = addRoom_.add(f[1].toString(), f[2].toString(), f[3].toString());
             if (id < 0)
                 return stop(lineNo, lineText(lineNo, "]时,房间信息保存失败!"));
-            rooms_.append(fileWhole(f[0]), id);
+            rooms_.append(fileIdentity(f[0]), id);
             break;
         }
         case SectionChuZu:

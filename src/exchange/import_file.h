@@ -19,10 +19,6 @@ QString importSucceededText(); // "数据导入成功!"
 // Removes every room; the database's cascade removes their tenancies and fee records with them.
 bool DelAllFangJian(Database& db);
 
-// Inserts a room as it stands in the file, without looking for a room with the same number. The new fjID,
-// or -1 on a database failure.
-qint64 ImportRoomToMdb(Database& db, const QString& strNo, const QString& strArea, const QString& strAbout);
-
 // Identities of the file mapped to the identities the database gave. The first pair of an identity counts.
 class IdentityMap
 {

@@ -1,31 +1,28 @@
 #include "exchange/import_flow.h"
 
-#include "app/main_window.h"
 #include "core/peizhi.h"
-#include "core/startup.h"
+#include "core/session.h"
 #include "exchange/import_file.h"
 #include "widgets/prompt.h"
 
 namespace zuke {
 
-QString ImportFromFile(QWidget* owner, frmMain* main, const QString& path)
+ImportRun ImportFromFile(QWidget* owner, Session& session, const QString& path)
 {
     if (Prompt::ask(owner, importTitle(), importQuestionText()) != QMessageBox::Yes)
         return {};
-    if (PeiZhiRec.deviceRegistered()) {
+    if (session.settings().deviceRegistered()) {
         Prompt::inform(owner, importRefusalTitle(), importRefusalText(), QMessageBox::Warning);
         return {};
     }
-    const ImportOutcome outcome = ImportFromFile(MdbConn(), path);
+    const ImportOutcome outcome = ImportFromFile(session.db(), path);
     if (!outcome.ok)
-        return outcome.text;
+        return {false, outcome.text};
     // Only now that the data is committed does the record in memory follow the table. A file without a
     // settings line left both as they were. Starting the SMS engine for an imported device comes with it.
     if (outcome.settingsRead)
-        PeiZhiRec = outcome.settings;
-    if (main)
-        main->reloadAfterImport();
-    return outcome.text;
+        session.setSettings(outcome.settings);
+    return {true, outcome.text};
 }
 
 } // namespace zuke

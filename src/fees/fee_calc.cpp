@@ -2,6 +2,7 @@
 
 #include "core/cycles.h"
 #include "core/helpers.h"
+#include "core/numbers.h"
 #include "core/peizhi.h"
 
 #include <QRegularExpression>
@@ -17,9 +18,12 @@ QString sp(int n)
     return QString(qMax(0, n), QLatin1Char(' '));
 }
 
+// The boxes' values as stored; a value beyond single precision was refused by the checks, and counts as 0
+// where a row is only displayed.
 float single(const QString& text)
 {
-    return float(leadingNumber(text));
+    const double value = leadingNumber(text);
+    return fitsSingle(value) ? float(value) : 0.0f;
 }
 
 bool isMetered(int kind)
@@ -79,11 +83,6 @@ FeeRecord recordForKind(int kind, const FeeForm& form, const QDate& postingDay)
 }
 
 } // namespace
-
-int feeKindOf(const QString& feeType)
-{
-    return int(feeKindCodes().indexOf(feeType));
-}
 
 int readingIndexOf(int kind)
 {
@@ -340,6 +339,41 @@ FeeCheck validateFeeForm(const FeeForm& form)
         if (!isNumericText(r[KindDeposit].amount))
             return fail(FeeBox::Yj, "押金非数字！");
     }
+    return checkAmountsFit(form);
+}
+
+FeeCheck checkAmountsFit(const FeeForm& form)
+{
+    // A single-precision amount beyond its range would be stored as infinity and read back as something else.
+    struct Amount
+    {
+        int kind;
+        bool shared;
+        FeeBox box;
+        const char* message;
+    };
+    static const Amount amounts[] = {
+        {KindRent, false, FeeBox::Zj, "房租数额过大！"},
+        {KindWater, false, FeeBox::Shui, "按用量计算水费数额过大！"},
+        {KindWater, true, FeeBox::ShuiOut, "平摊水费数额过大！"},
+        {KindElectricity, false, FeeBox::DianFeng, "按用量计算电费数额过大！"},
+        {KindElectricity, true, FeeBox::DianGu, "平摊电费数额过大！"},
+        {KindGas, false, FeeBox::Mei, "煤气费数额过大！"},
+        {KindOther, false, FeeBox::Other, "其他费数额过大！"},
+        {KindDeposit, false, FeeBox::Yj, "押金数额过大！"},
+    };
+    for (const Amount& a : amounts) {
+        const FeeRowForm& row = form.rows[a.kind];
+        float value = 0;
+        if (row.checked && parseSingle(a.shared ? row.sharedAmount : row.amount, value) != NumberFit::Fits)
+            return fail(a.box, a.message);
+    }
+    // The metered and the shared part are stored as one amount.
+    for (const Amount& a : amounts) {
+        const FeeRowForm& row = form.rows[a.kind];
+        if (a.shared && row.checked && !fitsSingle(leadingNumber(row.amount) + leadingNumber(row.sharedAmount)))
+            return fail(a.box, a.message);
+    }
     return {};
 }
 
@@ -351,14 +385,18 @@ FeeCheck checkReadingsAreNumbers(const FeeForm& form)
         FeeBox qcz, qmz;
         const char* startMessage;
         const char* endMessage;
+        const char* startTooLarge;
+        const char* endTooLarge;
     };
     static const Meter meters[] = {
         {KindWater, FeeBox::ShuiQcz, FeeBox::ShuiQmz, "用水量期初值不是数字，请改正！",
-         "用水量期末值不是数字，请改正！"},
+         "用水量期末值不是数字，请改正！", "用水量期初值过大，请改正！", "用水量期末值过大，请改正！"},
         {KindElectricity, FeeBox::DianFengQcz, FeeBox::DianFengQmz, "电量(峰)期初值不是数字，请改正！",
-         "电量(峰)期末值不是数字，请改正！"},
-        {KindGas, FeeBox::MeiQcz, FeeBox::MeiQmz, "煤气量期初值不是数字，请改正！", "煤气量期末值不是数字，请改正！"},
+         "电量(峰)期末值不是数字，请改正！", "电量(峰)期初值过大，请改正！", "电量(峰)期末值过大，请改正！"},
+        {KindGas, FeeBox::MeiQcz, FeeBox::MeiQmz, "煤气量期初值不是数字，请改正！", "煤气量期末值不是数字，请改正！",
+         "煤气量期初值过大，请改正！", "煤气量期末值过大，请改正！"},
     };
+    float value = 0;
     for (const Meter& m : meters) {
         const FeeRowForm& row = form.rows[m.kind];
         if (!row.checked)
@@ -367,6 +405,10 @@ FeeCheck checkReadingsAreNumbers(const FeeForm& form)
             return fail(m.qcz, m.startMessage);
         if (!isNumericText(row.qmz))
             return fail(m.qmz, m.endMessage);
+        if (parseSingle(row.qcz, value) != NumberFit::Fits)
+            return fail(m.qcz, m.startTooLarge);
+        if (parseSingle(row.qmz, value) != NumberFit::Fits)
+            return fail(m.qmz, m.endTooLarge);
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fees/fee_records.h"
+#include "core/fee_records.h"
 
 #include <QDate>
 #include <QString>
@@ -11,12 +11,6 @@
 namespace zuke {
 
 struct PeiZhi;
-
-// The six fee kinds in their fixed order; the fee window's modes 1 to 6 are these plus one.
-enum FeeKind : int { KindRent = 0, KindWater, KindElectricity, KindGas, KindOther, KindDeposit, KindCount };
-
-// The fee kind of a feeType code ("房租" ... "押金"), -1 for any other text.
-int feeKindOf(const QString& feeType);
 
 // One row of the fee window as texts, exactly as its boxes and labels show them.
 struct FeeRowForm
@@ -112,7 +106,9 @@ struct FeeCheck
 };
 // The confirm checks in order; the first failure is returned.
 FeeCheck validateFeeForm(const FeeForm& form);
-// Meter readings of the checked metered rows must be numbers before anything is stored.
+// Every checked amount must fit single precision (the last of validateFeeForm's checks).
+FeeCheck checkAmountsFit(const FeeForm& form);
+// Meter readings of the checked metered rows must be numbers that fit before anything is stored.
 FeeCheck checkReadingsAreNumbers(const FeeForm& form);
 
 // The fee records a collection posts, one per checked kind in kind order. A deposit has its period on the

@@ -1,39 +1,19 @@
 #include "fees/fee_commands.h"
 
-#include "app/main_window.h"
-#include "exchange/auto_backup.h"
-#include "fees/fee_list.h"
+#include "core/session.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
+#include "rooms/fee_list.h"
+#include "rooms/room_controller.h"
+#include "rooms/tenancy_panel.h"
 #include "widgets/prompt.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace zuke {
 
 namespace {
-
-// A control of the main window itself: the fee window, while open, has boxes of the same names.
-template <typename T> T* mainControl(frmMain& main, const char* name)
-{
-    for (T* w : main.findChildren<T*>(QString::fromLatin1(name)))
-        if (w->window() == &main)
-            return w;
-    return nullptr;
-}
-
-QTreeWidgetItem* selectedFeeRow(frmMain& main)
-{
-    auto* list = mainControl<QTreeWidget>(main, "ListView2");
-    if (!list)
-        return nullptr;
-    const QList<QTreeWidgetItem*> selected = list->selectedItems();
-    return selected.isEmpty() ? nullptr : selected.first();
-}
 
 QStringList rowTexts(const QTreeWidgetItem* item)
 {
@@ -45,77 +25,63 @@ QStringList rowTexts(const QTreeWidgetItem* item)
 
 } // namespace
 
-bool tenancyViewForFees(frmMain& main, TenancyFeeView& view)
+FeeCommands::FeeCommands(RoomController& rooms) : QObject(&rooms), rooms_(rooms)
 {
-    static const char* const units[5] = {"cboZjUnit", "cboShuiUnit", "cboDianUnit", "cboMeiUnit", "cboOtherUnit"};
-    static const char* const paid[5] = {"txtZjTo", "txtShuiTo", "txtDianTo", "txtMeiTo", "txtOtherTo"};
-    static const char* const readings[3] = {"txtShui", "txtDianFeng", "txtMei"};
-    bool complete = true;
-    auto text = [&](const char* name) {
-        auto* box = mainControl<QLineEdit>(main, name);
-        complete = complete && box;
-        return box ? box->text() : QString();
-    };
-    TenancyFeeView v;
-    v.start = text("txtStart");
-    for (int i = 0; i < 5; ++i) {
-        auto* unit = mainControl<QComboBox>(main, units[i]);
-        complete = complete && unit;
-        v.units[i] = unit ? unit->currentText().trimmed() : QString();
-        v.paidTo[i] = text(paid[i]);
-    }
-    for (int i = 0; i < 3; ++i)
-        v.readings[i] = text(readings[i]);
-    v.zujin = text("txtZujin");
-    v.other = text("txtOther");
-    v.yajin = text("txtYajin");
-    if (complete) {
-        view = v;
-        return true;
-    }
-    return readTenancyFeeView(main.db(), main.lngCurCzID, view) == ReadResult::Ok;
+    TenancyPanel& panel = rooms.panel();
+    connect(&panel, &TenancyPanel::collectFeeClicked, this, [this] { openFeeWindow(false); });
+    connect(&panel, &TenancyPanel::modifyFeeClicked, this, [this] { openFeeWindow(true); });
+    connect(&panel, &TenancyPanel::deleteFeeClicked, this, &FeeCommands::deleteSelectedFee);
 }
 
-void DispSomeChuZuForXiugaiFee(frmMain& main, qint64 tenancyId)
+TenancyFeeView FeeCommands::tenancyViewForFees() const
+{
+    const TenancyTexts t = rooms_.panel().shownTexts();
+    TenancyFeeView v;
+    v.start = t.start;
+    v.units = {t.zjUnit.trimmed(), t.shuiUnit.trimmed(), t.dianUnit.trimmed(), t.meiUnit.trimmed(),
+               t.otherUnit.trimmed()};
+    v.paidTo = {t.zjTo, t.shuiTo, t.dianTo, t.meiTo, t.otherTo};
+    v.readings = {t.shui, t.dianFeng, t.mei};
+    v.zujin = t.zujin;
+    v.other = t.other;
+    v.yajin = t.yajin;
+    return v;
+}
+
+void FeeCommands::DispSomeChuZuForXiugaiFee(qint64 tenancyId)
 {
     TenancyPaidToTexts t;
-    switch (readTenancyPaidTo(main.db(), tenancyId, t)) {
-    case ReadResult::NoRow:
-        main.setStatus(QStringLiteral("获取租赁信息出错!"));
+    switch (readTenancyPaidTo(rooms_.session().db(), tenancyId, t)) {
+    case ReadStatus::Missing:
+        rooms_.showStatus(QStringLiteral("获取租赁信息出错!"));
         return;
-    case ReadResult::Failed:
-        main.setStatus(QStringLiteral("共享冲突,读取租赁信息出错!"));
+    case ReadStatus::Failed:
+        rooms_.showStatus(QStringLiteral("共享冲突,读取租赁信息出错!"));
         return;
-    case ReadResult::Ok:
+    case ReadStatus::Found:
         break;
     }
-    static const char* const paid[5] = {"txtZjTo", "txtShuiTo", "txtDianTo", "txtMeiTo", "txtOtherTo"};
-    static const char* const readings[4] = {"txtShui", "txtDianFeng", "txtMei", "txtOther"};
-    for (int i = 0; i < 5; ++i)
-        if (auto* box = mainControl<QLineEdit>(main, paid[i]))
-            box->setText(t.paidTo[i]);
-    for (int i = 0; i < 4; ++i)
-        if (auto* box = mainControl<QLineEdit>(main, readings[i]))
-            box->setText(t.readings[i]);
-    main.setStatus(QStringLiteral("获取租赁信息成功!"));
+    rooms_.panel().showPaidTo(t.paidTo, t.readings);
+    rooms_.showStatus(QStringLiteral("获取租赁信息成功!"));
 }
 
-void printReceiptAfterPayment(frmFeeEdit& window)
+void FeeCommands::printReceiptAfterPayment(const frmFeeEdit& window)
 {
-    // The payment is already committed, so a printing failure only shows its status text.
-    if (auto* main = qobject_cast<frmMain*>(window.parentWidget()))
-        printFeeReceipt(*main, window);
+    const ReceiptOutcome outcome = printFeeReceipt(rooms_.panel(), rooms_.session().settings(), window);
+    if (!outcome.ok)
+        rooms_.showStatus(outcome.statusText);
 }
 
-void openFeeWindow(frmMain& main, bool modify)
+void FeeCommands::openFeeWindow(bool modify)
 {
-    if (main.lngCurCzID < 0)
+    if (rooms_.currentTenancyId() < 0)
         return;
+    TenancyPanel& panel = rooms_.panel();
     QTreeWidgetItem* item = nullptr;
     int mode = 0;
     QStringList row;
     if (modify) {
-        item = selectedFeeRow(main);
+        item = panel.selectedFeeRow();
         if (!item)
             return;
         row = rowTexts(item);
@@ -124,70 +90,52 @@ void openFeeWindow(frmMain& main, bool modify)
             return;
         mode = kind + 1;
     }
-    TenancyFeeView view;
-    if (!tenancyViewForFees(main, view)) {
-        main.setStatus(QStringLiteral("获取租赁信息出错!"));
-        return;
-    }
-    frmFeeEdit window(main.db(), view, main.lngCurFjID, main.lngCurCzID, mode, row, item ? feeRowId(item) : -1, &main);
-    QObject::connect(&window, &frmFeeEdit::feesCollected, &main, [&main, &window] {
-        main.GetFangJian();
-        main.refreshCurrentArrears();
-        AutoBackup();
+    Session& session = rooms_.session();
+    frmFeeEdit window(session.db(), session.settings(), tenancyViewForFees(), rooms_.currentRoomId(),
+                      rooms_.currentTenancyId(), mode, row, item ? feeRowId(item) : -1, panel.window());
+    connect(&window, &frmFeeEdit::feesCollected, this, [this, &window] {
+        rooms_.GetFangJian();
+        rooms_.refreshCurrentArrears();
+        rooms_.session().notifyChanged();
         if (window.printRequested())
             printReceiptAfterPayment(window);
     });
-    QObject::connect(&window, &frmFeeEdit::feeModified, &main, [&main, item](const QStringList& texts, bool deposit) {
+    connect(&window, &frmFeeEdit::feeModified, this, [this, item](const QStringList& texts, bool deposit) {
         if (!deposit)
-            DispSomeChuZuForXiugaiFee(main, main.lngCurCzID);
+            DispSomeChuZuForXiugaiFee(rooms_.currentTenancyId());
         for (int c = 0; c < texts.size() && c < 9; ++c)
             item->setText(c, texts[c]);
         if (deposit)
             return;
-        main.refreshCurrentArrears();
-        AutoBackup();
+        rooms_.refreshCurrentArrears();
+        rooms_.session().notifyChanged();
     });
     window.exec();
 }
 
-void deleteSelectedFee(frmMain& main)
+void FeeCommands::deleteSelectedFee()
 {
-    QTreeWidgetItem* item = selectedFeeRow(main);
+    QTreeWidgetItem* item = rooms_.panel().selectedFeeRow();
     if (!item) {
-        main.setStatus(QStringLiteral("没有选中交费记录,不能删除!"));
+        rooms_.showStatus(QStringLiteral("没有选中交费记录,不能删除!"));
         return;
     }
     const QString question = QStringLiteral("确认删除[") + item->text(0) + QStringLiteral("日]的") + item->text(1) +
                              QStringLiteral("缴费记录吗？");
-    if (Prompt::ask(&main, QStringLiteral("金橘子房屋出租管理v1.0"), question) != QMessageBox::Yes)
+    if (Prompt::ask(rooms_.panel().window(), QStringLiteral("金橘子房屋出租管理v1.0"), question) != QMessageBox::Yes)
         return;
-    const PostOutcome out = deleteFee(main.db(), main.lngCurFjID, main.lngCurCzID, feeRowId(item), item->text(1));
+    const PostOutcome out = deleteFee(rooms_.session().db(), rooms_.currentRoomId(), rooms_.currentTenancyId(),
+                                      feeRowId(item), item->text(1));
     if (!out.ok) {
-        main.setStatus(out.message);
+        rooms_.showStatus(out.message);
         return;
     }
     delete item;
-    main.setStatus(out.message);
-    DispSomeChuZuForXiugaiFee(main, main.lngCurCzID);
-    main.EnableFeeCmds();
-    main.refreshCurrentArrears();
-    AutoBackup();
-}
-
-bool connectFeeCommands(frmMain& main)
-{
-    auto* list = mainControl<QTreeWidget>(main, "ListView2");
-    auto* add = mainControl<QPushButton>(main, "cmdAdd");
-    auto* edit = mainControl<QPushButton>(main, "cmdEdit");
-    auto* del = mainControl<QPushButton>(main, "cmdDel");
-    if (!list || !add || !edit || !del)
-        return false;
-    QObject::connect(add, &QPushButton::clicked, &main, [&main] { openFeeWindow(main, false); });
-    QObject::connect(edit, &QPushButton::clicked, &main, [&main] { openFeeWindow(main, true); });
-    QObject::connect(del, &QPushButton::clicked, &main, [&main] { deleteSelectedFee(main); });
-    // 改费 and 删费 follow the selection of a fee row.
-    QObject::connect(list, &QTreeWidget::itemSelectionChanged, &main, [&main] { main.EnableFeeCmds(); });
-    return true;
+    rooms_.showStatus(out.message);
+    DispSomeChuZuForXiugaiFee(rooms_.currentTenancyId());
+    rooms_.EnableFeeCmds();
+    rooms_.refreshCurrentArrears();
+    rooms_.session().notifyChanged();
 }
 
 } // namespace zuke

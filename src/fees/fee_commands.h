@@ -2,29 +2,39 @@
 
 #include "fees/fee_calc.h"
 
-#include <QtGlobal>
+#include <QObject>
 
 namespace zuke {
 
-class frmMain;
+class RoomController;
 class frmFeeEdit;
 
-// Connects the main window's fee list ListView2 and its buttons cmdAdd (收费), cmdEdit (改费) and cmdDel (删费).
-// False when the main window has no fee list yet.
-bool connectFeeCommands(frmMain& main);
+// The tenancy panel's fee list ListView2 and its buttons cmdAdd (收费), cmdEdit (改费) and cmdDel (删费), on
+// the tenancy the room controller shows. Every stored change is reported to the session, which runs the
+// automatic backup.
+class FeeCommands : public QObject
+{
+    Q_OBJECT
+public:
+    // Attaches to the controller's tenancy panel; owned by the controller.
+    explicit FeeCommands(RoomController& rooms);
 
-// cmdAdd (mode 0) and cmdEdit (mode by the selected row's kind): opens the fee window modally.
-void openFeeWindow(frmMain& main, bool modify);
-// cmdDel: asks, deletes the selected record and recomputes its kind of the tenancy.
-void deleteSelectedFee(frmMain& main);
+    // cmdAdd (mode 0) and cmdEdit (mode by the selected row's kind): opens the fee window modally.
+    void openFeeWindow(bool modify);
+    // cmdDel: asks, deletes the selected record and recomputes its kind of the tenancy.
+    void deleteSelectedFee();
 
-// Reloads the tenancy panel's paid-to dates and readings from the stored tenancy.
-void DispSomeChuZuForXiugaiFee(frmMain& main, qint64 tenancyId);
+    // Reloads the tenancy panel's paid-to dates and readings from the stored tenancy.
+    void DispSomeChuZuForXiugaiFee(qint64 tenancyId);
+    // What the fee window takes from the tenancy panel.
+    TenancyFeeView tenancyViewForFees() const;
 
-// What the fee window takes from the tenancy panel; the stored tenancy when the panel cannot be read.
-bool tenancyViewForFees(frmMain& main, TenancyFeeView& view);
+private:
+    // The receipt of a payment just taken; the payment is already committed, so a printing failure only
+    // shows its status text.
+    void printReceiptAfterPayment(const frmFeeEdit& window);
 
-// The receipt of a payment just taken, on the receipt form or an A4 sheet by the settings' intPrint.
-void printReceiptAfterPayment(frmFeeEdit& window);
+    RoomController& rooms_;
+};
 
 } // namespace zuke

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
+#include "core/stored_date.h"
 #include "rooms/tenancy_store.h"
 
 namespace zuke {
@@ -29,22 +30,53 @@ const char* messageOf(const char* const (&messages)[KindCount], const QString& f
 
 } // namespace
 
+FeeInsert::FeeInsert(Database& db)
+    : db_(db), st_(db.prepare(QStringLiteral(
+                   "INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, "
+                   "feeQmz1, feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+{
+}
+
+qint64 FeeInsert::add(const FeeValues& fee)
+{
+    st_.reset();
+    bool datesOk = true;
+    auto date = [&](int i, const QString& text) {
+        if (text.isEmpty()) {
+            st_.bindNull(i);
+        } else {
+            datesOk = datesOk && isStoredDate(text);
+            st_.bind(i, text);
+        }
+    };
+    st_.bind(1, fee.czID1);
+    date(2, fee.feeDate);
+    st_.bind(3, fee.feeType);
+    st_.bind(4, fee.feeMoney);
+    date(5, fee.feeStart);
+    date(6, fee.feeEnd);
+    st_.bind(7, fee.feeUnits);
+    st_.bind(8, fee.feeQcz1);
+    st_.bind(9, fee.feeQmz1);
+    st_.bind(10, fee.feeFapiao);
+    if (!datesOk || !st_.exec())
+        return -1;
+    return db_.lastInsertId();
+}
+
 qint64 AddFeeToMdb(Database& db, const FeeRecord& rec)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, feeQmz1, feeFapiao) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    st.bind(1, rec.czID1);
-    st.bind(2, strDateText(rec.feeDate));
-    st.bind(3, rec.feeType);
-    st.bind(4, rec.feeMoney);
-    st.bind(5, strDateText(rec.feeStart));
-    st.bind(6, strDateText(rec.feeEnd));
-    st.bind(7, rec.feeUnits);
-    st.bind(8, rec.feeQcz1);
-    st.bind(9, rec.feeQmz1);
-    st.bind(10, rec.feeFapiao);
-    return st.exec() ? db.lastInsertId() : -1;
+    const FeeValues values{rec.czID1,
+                           strDateText(rec.feeDate),
+                           rec.feeType,
+                           rec.feeMoney,
+                           strDateText(rec.feeStart),
+                           strDateText(rec.feeEnd),
+                           rec.feeUnits,
+                           rec.feeQcz1,
+                           rec.feeQmz1,
+                           rec.feeFapiao};
+    return FeeInsert(db).add(values);
 }
 
 bool EditCzFeeToMdb(Database& db, qint64 tenancyId, const TenancyPaidTo& to)
@@ -90,10 +122,10 @@ bool DelFeeFromMdb(Database& db, qint64 feeId)
 bool CountFeeAndUpdateCz(Database& db, qint64 roomId, qint64 tenancyId, const QString& feeType)
 {
     const int kind = feeKindOf(feeType);
-    if (kind == KindDeposit)
+    // A deposit, or a record of a kind that is none of the six (an imported file may hold any text there),
+    // has no paid-to date to follow it.
+    if (kind == KindDeposit || kind < 0)
         return true;
-    if (kind < 0)
-        return false;
     LatestFee latest;
     if (!latestFeeOfKind(db, tenancyId, feeType, latest))
         return false;
@@ -179,19 +211,6 @@ PostOutcome deleteFee(Database& db, qint64 roomId, qint64 tenancyId, qint64 feeI
 
 namespace {
 
-// The stored tenancy, read once by the tenancy store.
-ReadResult readTenancy(Database& db, qint64 tenancyId, ChuZuRow& row)
-{
-    switch (readChuZu(db, tenancyId, row)) {
-    case ReadStatus::Found:
-        return ReadResult::Ok;
-    case ReadStatus::Missing:
-        return ReadResult::NoRow;
-    default:
-        return ReadResult::Failed;
-    }
-}
-
 TenancyPaidToTexts paidToTexts(const ChuZuRow& row)
 {
     TenancyPaidToTexts out;
@@ -203,20 +222,20 @@ TenancyPaidToTexts paidToTexts(const ChuZuRow& row)
 
 } // namespace
 
-ReadResult readTenancyPaidTo(Database& db, qint64 tenancyId, TenancyPaidToTexts& out)
+ReadStatus readTenancyPaidTo(Database& db, qint64 tenancyId, TenancyPaidToTexts& out)
 {
     ChuZuRow row;
-    const ReadResult r = readTenancy(db, tenancyId, row);
-    if (r == ReadResult::Ok)
+    const ReadStatus r = readChuZu(db, tenancyId, row);
+    if (r == ReadStatus::Found)
         out = paidToTexts(row);
     return r;
 }
 
-ReadResult readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& out)
+ReadStatus readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& out)
 {
     ChuZuRow row;
-    const ReadResult r = readTenancy(db, tenancyId, row);
-    if (r != ReadResult::Ok)
+    const ReadStatus r = readChuZu(db, tenancyId, row);
+    if (r != ReadStatus::Found)
         return r;
     const TenancyPaidToTexts paid = paidToTexts(row);
     out.start = strDateText(row.czStart);
@@ -227,7 +246,7 @@ ReadResult readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& ou
     out.paidTo = paid.paidTo;
     out.readings = {paid.readings[0], paid.readings[1], paid.readings[2]};
     out.other = paid.readings[3];
-    return ReadResult::Ok;
+    return ReadStatus::Found;
 }
 
 } // namespace zuke

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/database.h"
+#include "core/fee_records.h"
 #include "fees/fee_calc.h"
-#include "fees/fee_records.h"
 
 #include <QString>
 #include <QVector>
@@ -9,6 +10,36 @@
 namespace zuke {
 
 class Database;
+
+// A fee record's values as the Fee table holds them. Dates are stored date texts ("2014-09-23"; a time of day is
+// kept where an imported file had one); an empty date is stored as absent.
+struct FeeValues
+{
+    qint64 czID1 = 0;
+    QString feeDate;
+    QString feeType;
+    float feeMoney = 0;
+    QString feeStart;
+    QString feeEnd;
+    float feeUnits = 0;
+    float feeQcz1 = 0;
+    float feeQmz1 = 0;
+    QString feeFapiao;
+};
+
+// The one insert of a fee record, prepared once and run for each record: a payment posts a few, the import
+// thousands in its one transaction.
+class FeeInsert
+{
+public:
+    explicit FeeInsert(Database& db);
+    // The new feeID, or -1 when the database refused the record or a date is not a stored date.
+    qint64 add(const FeeValues& fee);
+
+private:
+    Database& db_;
+    Statement st_;
+};
 
 // Inserts one fee record for rec.czID1; the new feeID, or -1 when the database refused.
 qint64 AddFeeToMdb(Database& db, const FeeRecord& rec);
@@ -19,7 +50,7 @@ bool EditFeeToMdb(Database& db, const FeeRecord& rec);
 bool DelFeeFromMdb(Database& db, qint64 feeId);
 // Recomputes one kind's paid-to date (and reading of a metered kind) of the tenancy from its remaining
 // records: the latest record of the kind, else the day before the tenancy's start with the reading the
-// room's previous tenancy ended on. Nothing to do for the deposit.
+// room's previous tenancy ended on. Nothing to do for the deposit or a kind that is none of the six.
 bool CountFeeAndUpdateCz(Database& db, qint64 roomId, qint64 tenancyId, const QString& feeType);
 
 // The result of one posting operation: ok, or the message for the status bar.
@@ -44,9 +75,8 @@ struct TenancyPaidToTexts
     std::array<QString, 5> paidTo;   // czZjTo ... czOtherTo, YYYY-MM-DD
     std::array<QString, 4> readings; // czShui, czDianFeng, czMei, czOther in shortest form
 };
-enum class ReadResult { Ok, NoRow, Failed };
-ReadResult readTenancyPaidTo(Database& db, qint64 tenancyId, TenancyPaidToTexts& out);
+ReadStatus readTenancyPaidTo(Database& db, qint64 tenancyId, TenancyPaidToTexts& out);
 // Everything the fee window takes from the tenancy panel, read from the stored tenancy instead.
-ReadResult readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& out);
+ReadStatus readTenancyFeeView(Database& db, qint64 tenancyId, TenancyFeeView& out);
 
 } // namespace zuke

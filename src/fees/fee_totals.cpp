@@ -1,15 +1,10 @@
 #include "fees/fee_totals.h"
 
 #include "core/database.h"
+#include "core/fee_records.h"
 #include "core/helpers.h"
-#include "fees/fee_records.h"
 
 namespace zuke {
-
-int feeKindIndex(const QString& feeType)
-{
-    return int(feeKindCodes().indexOf(feeType));
-}
 
 QString feeTotalsSql()
 {
@@ -26,7 +21,7 @@ bool sumFeesByKind(Database& db, const QString& startDate, const QString& endDat
     st.bind(1, startDate);
     st.bind(2, strDateText(dateFromText(endDate).addDays(1)));
     while (st.next()) {
-        const int kind = feeKindIndex(st.text(0));
+        const int kind = feeKindOf(st.text(0));
         if (kind >= 0)
             out.byKind[kind] = st.real(1);
     }

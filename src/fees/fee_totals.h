@@ -15,9 +15,6 @@ struct FeeKindTotals
     std::array<double, 6> byKind{};
 };
 
-// The six kind codes in the order of FeeKindTotals; -1 for any other code.
-int feeKindIndex(const QString& feeType);
-
 // Sums every fee record of every tenancy, present or past, paid from startDate to endDate (YYYY-MM-DD, both
 // days included). Kinds without records stay 0; records of unknown kinds are left out. False when the
 // database refused; `out` then holds what was read before.

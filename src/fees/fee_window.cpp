@@ -6,6 +6,7 @@
 #include "core/peizhi.h"
 #include "fees/fee_store.h"
 #include "widgets/single_line.h"
+#include "widgets/status_panel.h"
 
 #include "ui_fee_window.h"
 
@@ -27,17 +28,17 @@ const QString kFpShown = QStringLiteral("发票打印信息(▲)");
 const QString kFpHidden = QStringLiteral("发票打印信息(▼)");
 
 // Whether the settings let the landlord collect a kind at all; rent and deposit always.
-bool kindSwitchedOn(int kind)
+bool kindSwitchedOn(const PeiZhi& settings, int kind)
 {
     switch (kind) {
     case KindWater:
-        return PeiZhiRec.intHaveShui != 0;
+        return settings.intHaveShui != 0;
     case KindElectricity:
-        return PeiZhiRec.intHaveDian != 0;
+        return settings.intHaveDian != 0;
     case KindGas:
-        return PeiZhiRec.intHaveMei != 0;
+        return settings.intHaveMei != 0;
     case KindOther:
-        return PeiZhiRec.intHaveOther != 0;
+        return settings.intHaveOther != 0;
     default:
         return true;
     }
@@ -67,16 +68,15 @@ void setTextOf(QLineEdit* e, const QString& text)
 
 } // namespace
 
-frmFeeEdit::frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomId, qint64 tenancyId, int intFeeEditMode,
-                       const QStringList& selectedRow, qint64 feeId, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::frmFeeEdit>()), db_(db), tenancy_(tenancy), roomId_(roomId),
-      tenancyId_(tenancyId), mode_(intFeeEditMode), selectedRow_(selectedRow), feeId_(feeId)
+frmFeeEdit::frmFeeEdit(Database& db, const PeiZhi& settings, const TenancyFeeView& tenancy, qint64 roomId,
+                       qint64 tenancyId, int intFeeEditMode, const QStringList& selectedRow, qint64 feeId,
+                       QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmFeeEdit>()), db_(db), settings_(settings), tenancy_(tenancy),
+      roomId_(roomId), tenancyId_(tenancyId), mode_(intFeeEditMode), selectedRow_(selectedRow), feeId_(feeId)
 {
     ui->setupUi(this);
     keepSingleLineIn(this); // a tab or line break would split a field of the exchange file
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
     findRowWidgets();
     // The invoice text lines up in columns of spaces.
     ui->txtFpInfo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -89,8 +89,8 @@ frmFeeEdit::frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomI
         ui->chkPrint->setChecked(false);
         ui->chkPrint->hide();
     } else {
-        ui->chkPrint->setChecked(PeiZhiRec.intPrint != 0);
-        ui->chkPrint->setEnabled(PeiZhiRec.intPrint != 0);
+        ui->chkPrint->setChecked(settings_.intPrint != 0);
+        ui->chkPrint->setEnabled(settings_.intPrint != 0);
     }
     openRows();
     connectRows();
@@ -139,7 +139,7 @@ void frmFeeEdit::openRows()
     filling_ = true;
     FeeForm f;
     for (int kind = 0; kind < KindCount; ++kind) {
-        FeeRowForm row = emptyFeeRow(kind, tenancy_, PeiZhiRec);
+        FeeRowForm row = emptyFeeRow(kind, tenancy_, settings_);
         const bool modifyingThis = mode_ == kind + 1;
         if (modifyingThis) {
             fillRowFromListRow(kind, row, f.refund, selectedRow_);
@@ -150,7 +150,7 @@ void frmFeeEdit::openRows()
             (f.refund ? ui->optYj2 : ui->optYj1)->setChecked(true);
         setRowEnabled(kind, modifyingThis);
         rows_[kind].chk->setChecked(modifyingThis);
-        const bool available = modifyingThis || (mode_ == 0 && kindSwitchedOn(kind));
+        const bool available = modifyingThis || (mode_ == 0 && kindSwitchedOn(settings_, kind));
         rows_[kind].chk->setEnabled(available);
     }
     filling_ = false;

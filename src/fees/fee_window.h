@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/peizhi.h"
 #include "fees/fee_calc.h"
 
 #include <QDialog>
@@ -22,7 +23,7 @@ namespace zuke {
 
 class Database;
 
-// The fee collection window: mode 0 takes a new payment for any set of kinds, modes 1 to 6 correct one
+// frmFeeEdit: the fee collection window. Mode 0 takes a new payment for any set of kinds, modes 1 to 6 correct one
 // stored record of rent, water, electricity, gas, other or deposit. It works on the tenancy as the main
 // window shows it and posts through the fee store.
 class frmFeeEdit : public QDialog
@@ -30,8 +31,9 @@ class frmFeeEdit : public QDialog
     Q_OBJECT
 public:
     // `selectedRow` and `feeId`: the fee-list row being corrected (modify mode only).
-    frmFeeEdit(Database& db, const TenancyFeeView& tenancy, qint64 roomId, qint64 tenancyId, int intFeeEditMode,
-               const QStringList& selectedRow = {}, qint64 feeId = -1, QWidget* parent = nullptr);
+    // `settings`: the kinds collected, their rates and whether receipts are printed.
+    frmFeeEdit(Database& db, const PeiZhi& settings, const TenancyFeeView& tenancy, qint64 roomId, qint64 tenancyId,
+               int intFeeEditMode, const QStringList& selectedRow = {}, qint64 feeId = -1, QWidget* parent = nullptr);
     ~frmFeeEdit() override;
 
     int intFeeEditMode() const { return mode_; }
@@ -96,6 +98,7 @@ private:
 
     std::unique_ptr<Ui::frmFeeEdit> ui;
     Database& db_;
+    const PeiZhi settings_;
     TenancyFeeView tenancy_;
     qint64 roomId_;
     qint64 tenancyId_;

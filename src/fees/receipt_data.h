@@ -47,7 +47,7 @@ struct ReceiptData
     ReceiptDeposit deposit;
     QString total;       // lblAll
     QString invoiceText; // txtFpInfo (kept for the caller; receipts do not print it)
-    QString company;     // PeiZhiRec.strCompany
+    QString company;     // strCompany of the settings
     QString longDate;    // the day of printing, receiptLongDate()
 };
 

@@ -1,28 +1,11 @@
 #include "fees/receipt_from_fee.h"
 
-#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/peizhi.h"
 #include "fees/fee_window.h"
-
-#include <QComboBox>
-#include <QLineEdit>
+#include "rooms/tenancy_panel.h"
 
 namespace zuke {
-
-namespace {
-
-// A control of the tenancy panel itself, not one of an open window's of the same name.
-template <typename T> T* panelControl(frmMain& main, const char* name)
-{
-    for (T* w : main.findChildren<T*>(QString::fromLatin1(name))) {
-        if (w->window() == &main)
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 ReceiptData receiptDataFromFeeForm(const FeeForm& form, const QString& fpInfo)
 {
@@ -53,26 +36,20 @@ ReceiptData receiptDataFromFeeForm(const FeeForm& form, const QString& fpInfo)
     return d;
 }
 
-ReceiptData receiptDataForPayment(frmMain& main, const frmFeeEdit& window)
+ReceiptData receiptDataForPayment(const TenancyPanel& panel, const PeiZhi& settings, const frmFeeEdit& window)
 {
     ReceiptData d = receiptDataFromFeeForm(window.form(), window.fpInfo());
-    if (auto* no = panelControl<QLineEdit>(main, "txtNo"))
-        d.roomNo = no->text();
-    if (auto* name = panelControl<QLineEdit>(main, "txtName"))
-        d.tenantName = name->text();
-    if (auto* sex = panelControl<QComboBox>(main, "cboSex"))
-        d.formOfAddress = sex->currentText();
-    d.company = PeiZhiRec.strCompany.text();
+    d.roomNo = panel.roomNo();
+    d.tenantName = panel.tenantName();
+    d.formOfAddress = panel.formOfAddress();
+    d.company = settings.strCompany.text();
     d.longDate = receiptLongDate(Clock::today());
     return d;
 }
 
-ReceiptOutcome printFeeReceipt(frmMain& main, const frmFeeEdit& window)
+ReceiptOutcome printFeeReceipt(const TenancyPanel& panel, const PeiZhi& settings, const frmFeeEdit& window)
 {
-    const ReceiptOutcome outcome = printReceipt(PeiZhiRec.intPrint, receiptDataForPayment(main, window));
-    if (!outcome.ok)
-        main.setStatus(outcome.statusText);
-    return outcome;
+    return printReceipt(settings.intPrint, receiptDataForPayment(panel, settings, window));
 }
 
 } // namespace zuke

@@ -1,7 +1,7 @@
 #include "fees/receipt_layout.h"
 
+#include "core/fee_records.h"
 #include "core/helpers.h"
-#include "fees/fee_records.h"
 
 namespace zuke {
 

@@ -22,11 +22,9 @@ double pixelsPerMmY(const QPaintDevice* device)
     return device->logicalDpiY() / mmPerInch;
 }
 
-enum class Layout { Form, A4 };
-
-bool paintReceipt(QPaintDevice& device, const ReceiptData& data, Layout layout)
+bool paintReceipt(QPaintDevice& device, const ReceiptData& data, ReceiptLayout layout)
 {
-    if (layout == Layout::A4) {
+    if (layout == ReceiptLayout::A4) {
         if (auto* paged = dynamic_cast<QPagedPaintDevice*>(&device))
             paged->setPageSize(QPageSize(QPageSize::A4));
     }
@@ -35,7 +33,7 @@ bool paintReceipt(QPaintDevice& device, const ReceiptData& data, Layout layout)
         return false;
     const DeviceReceiptMetrics metrics(&device, painter.font());
     const QList<ReceiptItem> items =
-        layout == Layout::A4 ? layoutA4Receipt(data, metrics) : layoutReceiptForm(data, metrics);
+        layout == ReceiptLayout::A4 ? layoutA4Receipt(data, metrics) : layoutReceiptForm(data, metrics);
     paintReceiptItems(painter, items);
     const bool ended = painter.end();
     if (auto* printer = dynamic_cast<QPrinter*>(&device))
@@ -43,18 +41,39 @@ bool paintReceipt(QPaintDevice& device, const ReceiptData& data, Layout layout)
     return ended;
 }
 
-ReceiptOutcome printOnDefaultPrinter(const ReceiptData& data, Layout layout, const QString& failureText)
+class SystemPrinter : public ReceiptPrinterPort
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return {false, failureText};
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid() || !paintReceipt(printer, data, layout))
+public:
+    bool printerInstalled() const override { return !QPrinterInfo::defaultPrinter().isNull(); }
+    bool print(const ReceiptData& data, ReceiptLayout layout) override
+    {
+        QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+        return printer.isValid() && paintReceipt(printer, data, layout);
+    }
+};
+
+ReceiptPrinterPort* chosenPrinter = nullptr;
+
+ReceiptOutcome printOnDefaultPrinter(const ReceiptData& data, ReceiptLayout layout, const QString& failureText)
+{
+    ReceiptPrinterPort& port = receiptPrinter();
+    if (!port.printerInstalled() || !port.print(data, layout))
         return {false, failureText};
     return {};
 }
 
 } // namespace
+
+ReceiptPrinterPort& receiptPrinter()
+{
+    static SystemPrinter system;
+    return chosenPrinter ? *chosenPrinter : system;
+}
+
+void setReceiptPrinter(ReceiptPrinterPort* port)
+{
+    chosenPrinter = port;
+}
 
 DeviceReceiptMetrics::DeviceReceiptMetrics(QPaintDevice* device, const QFont& font) : device_(device), font_(font) {}
 
@@ -109,22 +128,22 @@ void paintReceiptItems(QPainter& painter, const QList<ReceiptItem>& items)
 
 bool paintReceiptForm(QPaintDevice& device, const ReceiptData& data)
 {
-    return paintReceipt(device, data, Layout::Form);
+    return paintReceipt(device, data, ReceiptLayout::Form);
 }
 
 bool paintA4Receipt(QPaintDevice& device, const ReceiptData& data)
 {
-    return paintReceipt(device, data, Layout::A4);
+    return paintReceipt(device, data, ReceiptLayout::A4);
 }
 
 ReceiptOutcome PrintPj(const ReceiptData& data)
 {
-    return printOnDefaultPrinter(data, Layout::Form, QStringLiteral("票据打印收据出错!"));
+    return printOnDefaultPrinter(data, ReceiptLayout::Form, QStringLiteral("票据打印收据出错!"));
 }
 
 ReceiptOutcome PrintA4(const ReceiptData& data)
 {
-    return printOnDefaultPrinter(data, Layout::A4, QStringLiteral("A4纸打印收据出错!"));
+    return printOnDefaultPrinter(data, ReceiptLayout::A4, QStringLiteral("A4纸打印收据出错!"));
 }
 
 ReceiptOutcome printReceipt(int intPrint, const ReceiptData& data)

@@ -41,7 +41,26 @@ bool paintA4Receipt(QPaintDevice& device, const ReceiptData& data);
 // The drawing steps themselves, for a painter already begun on its device.
 void paintReceiptItems(QPainter& painter, const QList<ReceiptItem>& items);
 
-// Print on the system's default printer: the receipt form or the A4 sheet.
+enum class ReceiptLayout { Form, A4 };
+
+// Where receipts are printed: the system's default printer. Tests put a port of their own in its place that
+// answers in advance, so that no test prints on a machine that has a printer.
+class ReceiptPrinterPort
+{
+public:
+    virtual ~ReceiptPrinterPort() = default;
+    // True when the system has a default printer.
+    virtual bool printerInstalled() const = 0;
+    // Prints one receipt in the layout; false when the printer refused it or reported an error.
+    virtual bool print(const ReceiptData& data, ReceiptLayout layout) = 0;
+};
+
+// The port receipts print through; the system's default printer unless setReceiptPrinter() chose another.
+ReceiptPrinterPort& receiptPrinter();
+// Puts `port` in place of the system's printer (not owned); nullptr puts the system's printer back.
+void setReceiptPrinter(ReceiptPrinterPort* port);
+
+// Print on the receipt printer (the system's default printer): the receipt form or the A4 sheet.
 ReceiptOutcome PrintPj(const ReceiptData& data);
 ReceiptOutcome PrintA4(const ReceiptData& data);
 // The layout the settings choose: 1 the receipt form, anything else the A4 sheet.

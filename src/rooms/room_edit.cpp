@@ -1,6 +1,8 @@
 #include "rooms/room_edit.h"
 
+#include "core/helpers.h"
 #include "rooms/room_store.h"
+#include "widgets/status_panel.h"
 
 #include "ui_room_edit.h"
 
@@ -19,9 +21,7 @@ frmRoomEdit::frmRoomEdit(const RoomEditValues& values, QWidget* parent)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
 
     setWindowTitle(values.RoomEditNo.isEmpty() ? QStringLiteral("增加房间") : QStringLiteral("房间修改"));
     ui->txtNo->setText(values.RoomEditNo);
@@ -70,7 +70,7 @@ void frmRoomEdit::limitAbout()
 
 void frmRoomEdit::cmdOK_Click()
 {
-    const QString about = withoutLineBreaks(ui->txtAbout->toPlainText());
+    const QString about = removeLineBreaksBlankTabs(ui->txtAbout->toPlainText());
     if (about != ui->txtAbout->toPlainText())
         ui->txtAbout->setPlainText(about);
     if (ui->txtNo->text().trimmed().isEmpty()) {

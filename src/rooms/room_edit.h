@@ -20,7 +20,7 @@ struct RoomEditValues
     QString RoomEditAbout;
 };
 
-// The small dialog in which one room's number, area and description are typed.
+// frmRoomEdit: the small dialog in which one room's number, area and description are typed.
 class frmRoomEdit : public QDialog
 {
     Q_OBJECT

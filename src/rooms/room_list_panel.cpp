@@ -1,6 +1,5 @@
 #include "rooms/room_list_panel.h"
 
-#include "core/peizhi.h"
 #include "rooms/room_listing.h"
 #include "widgets/colors.h"
 
@@ -178,7 +177,7 @@ void RoomListPanel::keepCheckRule(QTreeWidgetItem* entry, int column)
     if (column != ColNo || entry->checkState(ColNo) != Qt::Checked)
         return;
     // Only tenants with a mobile number can be picked, and only while a phone or modem is registered.
-    if (!PeiZhiRec.deviceRegistered() || entry->text(ColTel).trimmed().isEmpty()) {
+    if (!deviceRegistered_ || entry->text(ColTel).trimmed().isEmpty()) {
         const QSignalBlocker blocker(ui->ListView1);
         entry->setCheckState(ColNo, Qt::Unchecked);
     }

@@ -23,6 +23,9 @@ public:
     explicit RoomListPanel(QWidget* parent = nullptr);
     ~RoomListPanel() override;
 
+    // Tenants can be checked for a group message only while a phone or modem is registered.
+    void setDeviceRegistered(bool registered) { deviceRegistered_ = registered; }
+
     // Locks the search row and the list (during an edit or the exit wait) or frees them.
     void setCommandsEnabled(bool enabled);
 
@@ -64,6 +67,7 @@ private:
     void keepCheckRule(QTreeWidgetItem* entry, int column);
 
     std::unique_ptr<Ui::RoomListPanel> ui;
+    bool deviceRegistered_ = false;
 };
 
 } // namespace zuke

@@ -1,10 +1,10 @@
 #include "rooms/room_register.h"
 
-#include "app/main_window.h"
-#include "exchange/auto_backup.h"
+#include "core/session.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"
 #include "widgets/prompt.h"
+#include "widgets/status_panel.h"
 
 #include "ui_room_register.h"
 
@@ -13,14 +13,12 @@
 
 namespace zuke {
 
-frmRoom::frmRoom(Database& db, frmMain* owner)
-    : QDialog(owner), ui(std::make_unique<Ui::frmRoom>()), db_(db), main_(owner)
+frmRoom::frmRoom(Session& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmRoom>()), session_(session), db_(session.db())
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
     ui->ListView1->setColumnWidth(0, 110);
     ui->ListView1->setColumnWidth(1, 70);
 
@@ -42,6 +40,12 @@ QString frmRoom::statusText() const
 void frmRoom::setStatus(const QString& text)
 {
     status_->setText(text);
+}
+
+void frmRoom::changed()
+{
+    Q_EMIT roomsChanged();
+    session_.notifyChanged();
 }
 
 qint64 frmRoom::roomIdOf(const QTreeWidgetItem* entry)
@@ -124,11 +128,7 @@ void frmRoom::cmdAdd_Click()
     ui->ListView1->setCurrentItem(entry);
     ui->ListView1->scrollToItem(entry);
     showCount();
-    if (main_) {
-        main_->GetandDispChuZu(-1, QString());
-        main_->RefreshFjNum();
-    }
-    AutoBackup();
+    changed();
 }
 
 void frmRoom::cmdEdit_Click()
@@ -142,16 +142,14 @@ void frmRoom::cmdEdit_Click()
     if (!editRoom(values))
         return;
     const qint64 id = roomIdOf(entry);
-    if (EditRoomToMdb(db_, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout) <= 0) {
+    if (!EditRoomToMdb(db_, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout)) {
         setStatus(QStringLiteral("数据库共享冲突,房间修改失败!"));
         return;
     }
     setEntry(entry, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout);
     ui->ListView1->setCurrentItem(entry);
     ui->ListView1->scrollToItem(entry);
-    if (main_)
-        main_->GetandDispChuZu(-1, QString());
-    AutoBackup();
+    changed();
 }
 
 void frmRoom::cmdDel_Click()
@@ -166,18 +164,14 @@ void frmRoom::cmdDel_Click()
         QStringLiteral("?");
     if (Prompt::ask(this, QStringLiteral("金橘子房屋出租管理v1.0"), question, QMessageBox::Warning) != QMessageBox::Yes)
         return;
-    if (DelRoomFromMdb(db_, roomIdOf(entry)) <= 0) {
+    if (!DelRoomFromMdb(db_, roomIdOf(entry))) {
         setStatus(QStringLiteral("房间正在出租中,删除失败!"));
         return;
     }
     delete entry;
     setStatus(QStringLiteral("删除成功!"));
     showCount();
-    if (main_) {
-        main_->GetandDispChuZu(-1, QString());
-        main_->RefreshFjNum();
-    }
-    AutoBackup();
+    changed();
 }
 
 } // namespace zuke

@@ -14,21 +14,25 @@ class frmRoom;
 namespace zuke {
 
 class Database;
-class frmMain;
+class Session;
 struct RoomEditValues;
 
-// The room register: lists every room and adds, modifies and deletes rooms. After each change the main
-// window's room list is reloaded while the register stays open.
+// frmRoom: the room register: lists every room and adds, modifies and deletes rooms. After each change it says
+// so by roomsChanged(), so the main window's room list is reloaded while the register stays open, and reports
+// the change to the session, which runs the automatic backup.
 class frmRoom : public QDialog
 {
     Q_OBJECT
 public:
-    frmRoom(Database& db, frmMain* owner);
+    explicit frmRoom(Session& session, QWidget* parent = nullptr);
     ~frmRoom() override;
 
     QString statusText() const;
     // The room identity of a list entry, read back from its key "R" + fjID; -1 when there is none.
     static qint64 roomIdOf(const QTreeWidgetItem* entry);
+
+Q_SIGNALS:
+    void roomsChanged();
 
 public Q_SLOTS:
     void GetandDispRoom();
@@ -42,10 +46,11 @@ private:
     void setEntry(QTreeWidgetItem* entry, qint64 fjID, const QString& no, const QString& area, const QString& about);
     void showCount();
     void setStatus(const QString& text);
+    void changed();
 
     std::unique_ptr<Ui::frmRoom> ui;
+    Session& session_;
     Database& db_;
-    frmMain* main_;
     QLabel* status_ = nullptr;
 };
 

@@ -33,39 +33,41 @@ qint64 AddRoomToMdb(Database& db, const QString& strNo, const QString& strArea, 
     if (find.failed())
         return -1;
 
-    Statement st = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)"));
-    st.bind(1, strNo);
-    st.bind(2, strArea);
-    st.bind(3, strAbout);
-    if (!st.exec())
+    return RoomInsert(db).add(strNo, strArea, strAbout);
+}
+
+RoomInsert::RoomInsert(Database& db)
+    : db_(db), st_(db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)")))
+{
+}
+
+qint64 RoomInsert::add(const QString& strNo, const QString& strArea, const QString& strAbout)
+{
+    st_.reset();
+    st_.bind(1, strNo);
+    st_.bind(2, strArea);
+    st_.bind(3, strAbout);
+    if (!st_.exec())
         return -1;
-    const qint64 id = db.lastInsertId();
+    const qint64 id = db_.lastInsertId();
     return id > 0 ? id : -1;
 }
 
-int EditRoomToMdb(Database& db, qint64 fjID, const QString& strNo, const QString& strArea, const QString& strAbout)
+bool EditRoomToMdb(Database& db, qint64 fjID, const QString& strNo, const QString& strArea, const QString& strAbout)
 {
     Statement st = db.prepare(QStringLiteral("UPDATE fangjian SET fjNo = ?, fjArea = ?, fjAbout = ? WHERE fjID = ?"));
     st.bind(1, strNo);
     st.bind(2, strArea);
     st.bind(3, strAbout);
     st.bind(4, fjID);
-    return st.exec() ? 1 : -1;
+    return st.exec();
 }
 
-int DelRoomFromMdb(Database& db, qint64 fjID)
+bool DelRoomFromMdb(Database& db, qint64 fjID)
 {
     Statement st = db.prepare(QStringLiteral("DELETE FROM fangjian WHERE fjID = ?"));
     st.bind(1, fjID);
-    return st.exec() ? 1 : -1;
-}
-
-QString withoutLineBreaks(const QString& text)
-{
-    QString s = text;
-    s.remove(QLatin1Char('\r'));
-    s.remove(QLatin1Char('\n'));
-    return s;
+    return st.exec();
 }
 
 } // namespace zuke

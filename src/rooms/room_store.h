@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database.h"
+
 #include <QString>
 #include <QVector>
 
@@ -27,13 +29,23 @@ bool readRoomNumber(Database& db, qint64 fjID, QString& out);
 // database failure. The texts are stored as typed.
 qint64 AddRoomToMdb(Database& db, const QString& strNo, const QString& strArea, const QString& strAbout);
 
-// 1 on success, -1 on a database failure. Does not look at the other rooms' numbers.
-int EditRoomToMdb(Database& db, qint64 fjID, const QString& strNo, const QString& strArea, const QString& strAbout);
+// The one insert of a room, prepared once and run for each room; it does not look for a room with the same
+// number (the import inserts its file's rooms as they stand). The new fjID, or -1 on a database failure.
+class RoomInsert
+{
+public:
+    explicit RoomInsert(Database& db);
+    qint64 add(const QString& strNo, const QString& strArea, const QString& strAbout);
 
-// Deletes the room; the database removes its tenancies and their fee records with it. 1 on success, -1 on failure.
-int DelRoomFromMdb(Database& db, qint64 fjID);
+private:
+    Database& db_;
+    Statement st_;
+};
 
-// A description is kept on one line: carriage returns and line feeds are dropped, not replaced by blanks.
-QString withoutLineBreaks(const QString& text);
+// False on a database failure. Does not look at the other rooms' numbers.
+bool EditRoomToMdb(Database& db, qint64 fjID, const QString& strNo, const QString& strArea, const QString& strAbout);
+
+// Deletes the room; the database removes its tenancies and their fee records with it. False on failure.
+bool DelRoomFromMdb(Database& db, qint64 fjID);
 
 } // namespace zuke

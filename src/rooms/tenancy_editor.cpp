@@ -1,10 +1,10 @@
 #include "rooms/tenancy_editor.h"
 
-#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/lookups.h"
 #include "core/peizhi.h"
-#include "exchange/auto_backup.h"
+#include "core/session.h"
+#include "rooms/room_controller.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/room_listing.h"
 #include "rooms/tenancy_input.h"
@@ -26,9 +26,10 @@ const QString& caption()
 
 } // namespace
 
-TenancyEditor::TenancyEditor(frmMain& main, RoomListPanel& list, TenancyPanel& panel)
-    : QObject(&main), main_(main), list_(list), panel_(panel)
+TenancyEditor::TenancyEditor(RoomController& rooms)
+    : QObject(&rooms), rooms_(rooms), list_(rooms.list()), panel_(rooms.panel())
 {
+    TenancyPanel& panel = panel_;
     connect(&panel, &TenancyPanel::rentOutClicked, this, &TenancyEditor::cmdChuZu);
     connect(&panel, &TenancyPanel::changeClicked, this, &TenancyEditor::cmdGaiZu);
     connect(&panel, &TenancyPanel::confirmClicked, this, &TenancyEditor::cmdYes);
@@ -39,26 +40,26 @@ TenancyEditor::TenancyEditor(frmMain& main, RoomListPanel& list, TenancyPanel& p
 void TenancyEditor::cmdChuZu()
 {
     MeterReadings last;
-    if (!GetLastChuzuInfo(main_.db(), main_.lngCurFjID, last))
+    if (!GetLastChuzuInfo(rooms_.session().db(), rooms_.currentRoomId(), last))
         last = {};
-    panel_.proposeRentOut(PeiZhiRec, Clock::today(), last.water, last.electricity, last.gas);
-    panel_.EnableChuZuTextBoxs(PeiZhiRec);
+    panel_.proposeRentOut(rooms_.session().settings(), Clock::today(), last.water, last.electricity, last.gas);
+    panel_.EnableChuZuTextBoxs(rooms_.session().settings());
     panel_.setCaption(caption() + QStringLiteral("[出租]"));
     panel_.focusName();
     panel_.setTenancyCommands(false, false, true);
-    main_.DisableMainCmds();
+    rooms_.lockMainCommands(true);
     strOldQfStatus.clear();
     blnGaiZu = false;
 }
 
 void TenancyEditor::cmdGaiZu()
 {
-    panel_.EnableChuZuTextBoxs(PeiZhiRec);
+    panel_.EnableChuZuTextBoxs(rooms_.session().settings());
     panel_.setCaption(caption() + QStringLiteral("[改租]"));
     panel_.focusName();
     panel_.setTenancyCommands(false, false, true);
-    main_.DisableFeeCmds();
-    main_.DisableMainCmds();
+    rooms_.DisableFeeCmds();
+    rooms_.lockMainCommands(true);
     strOldQfStatus = panel_.qfStatus();
     panel_.setQfStatus(QString());
     blnGaiZu = true;
@@ -66,7 +67,7 @@ void TenancyEditor::cmdGaiZu()
 
 void TenancyEditor::refuse(const QString& message)
 {
-    main_.setStatus(message);
+    rooms_.showStatus(message);
     QApplication::beep();
 }
 
@@ -83,72 +84,73 @@ void TenancyEditor::cmdYes()
     ChuZuRow row = chuZuFromTexts(texts, !blnGaiZu);
     const QString tenant = tenantColumnText(row.czName, row.czSex);
     if (blnGaiZu) {
-        if (EditXuZuToMdb(main_.db(), main_.lngCurCzID, row) != 1) {
+        if (!EditXuZuToMdb(rooms_.session().db(), rooms_.currentTenancyId(), row)) {
             refuse(QStringLiteral("房间改租失败！"));
             return;
         }
-        list_.setCurrentEntryTenancy(main_.lngCurFjID, main_.lngCurCzID, tenant, row.czTel, row.czGdTel, row.czCompany);
-        main_.setStatus(QStringLiteral("房间改租成功！"));
+        list_.setCurrentEntryTenancy(rooms_.currentRoomId(), rooms_.currentTenancyId(), tenant, row.czTel, row.czGdTel,
+                                     row.czCompany);
+        rooms_.showStatus(QStringLiteral("房间改租成功！"));
     } else {
-        row.fjID1 = main_.lngCurFjID;
+        row.fjID1 = rooms_.currentRoomId();
         row.czFlag = QStringLiteral("1");
         row.czDxZujin = row.czDxShui = row.czDxDian = row.czDxMei = row.czDxOther = noReminderSent();
-        const qint64 czID = AddChuZuToMdb(main_.db(), row);
+        const qint64 czID = AddChuZuToMdb(rooms_.session().db(), row);
         if (czID < 0) {
             refuse(QStringLiteral("空置房间出租失败！"));
             return;
         }
-        main_.lngCurCzID = czID;
-        list_.setCurrentEntryTenancy(main_.lngCurFjID, czID, tenant, row.czTel, row.czGdTel, row.czCompany);
-        main_.setStatus(QStringLiteral("空置房间出租成功！"));
+        rooms_.setCurrentTenancyId(czID);
+        list_.setCurrentEntryTenancy(rooms_.currentRoomId(), czID, tenant, row.czTel, row.czGdTel, row.czCompany);
+        rooms_.showStatus(QStringLiteral("空置房间出租成功！"));
     }
 
-    main_.refreshCurrentArrears();
+    rooms_.refreshCurrentArrears();
     panel_.DisableChuZuTextBoxs();
     panel_.setCaption(caption());
     panel_.setTenancyCommands(false, true, false);
-    main_.EnableFeeCmds();
-    main_.EnableMainCmds();
-    AutoBackup();
+    rooms_.EnableFeeCmds();
+    rooms_.lockMainCommands(false);
+    rooms_.session().notifyChanged();
 }
 
 void TenancyEditor::cmdNo()
 {
     panel_.EmptyChuZuTextBoxs();
     panel_.clearFees();
-    main_.DispChuZu(main_.lngCurFjID, main_.lngCurCzID);
+    rooms_.DispChuZu(rooms_.currentRoomId(), rooms_.currentTenancyId());
     panel_.DisableChuZuTextBoxs();
     panel_.setCaption(caption());
     panel_.setQfStatus(strOldQfStatus);
     if (blnGaiZu) {
         panel_.setTenancyCommands(false, true, false);
-        main_.EnableFeeCmds();
+        rooms_.EnableFeeCmds();
     } else {
         panel_.setTenancyCommands(true, false, false);
     }
-    main_.EnableMainCmds();
+    rooms_.lockMainCommands(false);
 }
 
 void TenancyEditor::cmdJieZu()
 {
     const QString roomNo = panel_.roomNo();
-    if (Prompt::ask(&main_, QStringLiteral("金橘子房屋出租管理v1.0"),
+    if (Prompt::ask(panel_.window(), QStringLiteral("金橘子房屋出租管理v1.0"),
                     QStringLiteral("您确认对房间：") + roomNo + QStringLiteral("作结租处理吗？")) != QMessageBox::Yes)
         return;
-    if (!JieZuToMdb(main_.db(), main_.lngCurCzID)) {
-        main_.setStatus(QStringLiteral("房间：") + roomNo + QStringLiteral("结租失败!"));
+    if (!JieZuToMdb(rooms_.session().db(), rooms_.currentTenancyId())) {
+        rooms_.showStatus(QStringLiteral("房间：") + roomNo + QStringLiteral("结租失败!"));
         return;
     }
     const QString done = QStringLiteral("房间：") + roomNo + QStringLiteral("已结租完毕!");
-    main_.setStatus(done);
-    list_.setCurrentEntryTenancy(main_.lngCurFjID, -1, {}, {}, {}, {});
+    rooms_.showStatus(done);
+    list_.setCurrentEntryTenancy(rooms_.currentRoomId(), -1, {}, {}, {}, {});
     list_.setCurrentEntryArrears(false);
-    main_.lngCurCzID = -1;
-    main_.GetFangJian();
-    main_.RefreshFjNum();
+    rooms_.setCurrentTenancyId(-1);
+    rooms_.GetFangJian();
+    rooms_.RefreshFjNum();
     // Showing the vacant room reports its own reading; the landlord should see that the ending went through.
-    main_.setStatus(done);
-    AutoBackup();
+    rooms_.showStatus(done);
+    rooms_.session().notifyChanged();
 }
 
 } // namespace zuke

@@ -5,17 +5,19 @@
 
 namespace zuke {
 
-class frmMain;
+class RoomController;
 class RoomListPanel;
 class TenancyPanel;
 
 // Renting out, changing and ending the tenancy shown in the main window's tenancy panel. While an edit is
-// open the rest of the window is locked, so the room shown cannot change under it.
+// open the rest of the window is locked, so the room shown cannot change under it. Every stored change is
+// reported to the session, which runs the automatic backup.
 class TenancyEditor : public QObject
 {
     Q_OBJECT
 public:
-    TenancyEditor(frmMain& main, RoomListPanel& list, TenancyPanel& panel);
+    // Works on the controller's panels; owned by it.
+    explicit TenancyEditor(RoomController& rooms);
 
     bool isChange() const { return blnGaiZu; }
 
@@ -28,7 +30,7 @@ public:
 private:
     void refuse(const QString& message);
 
-    frmMain& main_;
+    RoomController& rooms_;
     RoomListPanel& list_;
     TenancyPanel& panel_;
     // The open edit is a change (true) or a rent-out (false).

@@ -1,10 +1,10 @@
 #include "rooms/tenancy_history.h"
 
-#include "app/main_window.h"
-#include "fees/fee_list.h"
+#include "rooms/fee_list.h"
 #include "rooms/room_store.h"
 #include "rooms/tenancy_history_store.h"
 #include "widgets/prompt.h"
+#include "widgets/status_panel.h"
 
 #include "ui_tenancy_history.h"
 
@@ -19,13 +19,12 @@ constexpr int kAllRecords = 0;
 constexpr int kRoomNumber = 1;
 } // namespace
 
-frmCzHist::frmCzHist(Database& db, frmMain* owner) : QDialog(owner), ui(std::make_unique<Ui::frmCzHist>()), db_(db)
+frmCzHist::frmCzHist(Database& db, qint64 currentRoomId, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmCzHist>()), db_(db)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("StatusPanel1"));
-    ui->StatusBar1->addWidget(status_, 1);
+    status_ = addStatusPanel(ui->StatusBar1);
 
     ui->cboFind->addItems(historySearchKinds());
     ui->ListView1->setColumnCount(int(pastTenancyColumnTitles().size()));
@@ -45,7 +44,7 @@ frmCzHist::frmCzHist(Database& db, frmMain* owner) : QDialog(owner), ui(std::mak
 
     // Opened on a room of the main window: show that room's past tenancies.
     QString roomNo;
-    if (owner && owner->lngCurFjID > 0 && readRoomNumber(db_, owner->lngCurFjID, roomNo)) {
+    if (currentRoomId > 0 && readRoomNumber(db_, currentRoomId, roomNo)) {
         ui->cboFind->setCurrentIndex(kRoomNumber);
         ui->txtFind->setText(roomNo);
     } else {
@@ -150,7 +149,7 @@ void frmCzHist::cmdDel_Click()
     if (Prompt::ask(this, QStringLiteral("金橘子房屋出租管理v1.0"), question, QMessageBox::Question) !=
         QMessageBox::Yes)
         return;
-    if (DelChuzuFromMdb(db_, tenancyIdOf(entry)) <= 0) {
+    if (!DelChuzuFromMdb(db_, tenancyIdOf(entry))) {
         setStatus(QStringLiteral("删除租赁历史记录失败!"));
         return;
     }

@@ -14,15 +14,15 @@ class frmCzHist;
 namespace zuke {
 
 class Database;
-class frmMain;
 
-// The tenancy history: searches the ended tenancies, shows the fee records of the selected one and deletes
-// a past tenancy with its fee records. Opens filtered by the room the main window shows, if any.
+// frmCzHist: the tenancy history window: searches the ended tenancies, shows the fee records of the selected one and
+// deletes a past tenancy with its fee records. Opens filtered by the room the main window shows, if any
+// (`currentRoomId` -1: none).
 class frmCzHist : public QDialog
 {
     Q_OBJECT
 public:
-    frmCzHist(Database& db, frmMain* owner);
+    frmCzHist(Database& db, qint64 currentRoomId, QWidget* parent = nullptr);
     ~frmCzHist() override;
 
     QString statusText() const;

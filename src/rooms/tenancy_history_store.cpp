@@ -118,11 +118,11 @@ bool searchPastTenancies(Database& db, int intWho, const QString& strFind, QVect
     return !st.failed();
 }
 
-int DelChuzuFromMdb(Database& db, qint64 czID)
+bool DelChuzuFromMdb(Database& db, qint64 czID)
 {
     Statement st = db.prepare(QStringLiteral("DELETE FROM ChuZu WHERE czID = ?"));
     st.bind(1, czID);
-    return st.exec() ? 1 : -1;
+    return st.exec();
 }
 
 } // namespace zuke

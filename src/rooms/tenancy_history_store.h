@@ -28,7 +28,7 @@ struct PastTenancy
 // On a failure the rows read so far stay in `out` and the result is false.
 bool searchPastTenancies(Database& db, int intWho, const QString& strFind, QVector<PastTenancy>& out);
 
-// Deletes a tenancy; the database removes its fee records with it. 1 on success, -1 on failure.
-int DelChuzuFromMdb(Database& db, qint64 czID);
+// Deletes a tenancy; the database removes its fee records with it. False on failure.
+bool DelChuzuFromMdb(Database& db, qint64 czID);
 
 } // namespace zuke

@@ -1,6 +1,7 @@
 #include "rooms/tenancy_input.h"
 
 #include "core/helpers.h"
+#include "core/numbers.h"
 
 #include <QRegularExpression>
 
@@ -39,24 +40,6 @@ bool wholeYuan(const QString& text, qint32& out)
     return true;
 }
 
-QString oneLineText(const QString& text)
-{
-    QString s = text;
-    s.remove(QLatin1Char('\r'));
-    s.remove(QLatin1Char('\n'));
-    s.remove(QLatin1Char('\t'));
-    return s;
-}
-
-namespace {
-
-bool isSingle(const QString& text)
-{
-    return isPlainNumber(text) && std::isfinite(text.trimmed().toFloat());
-}
-
-} // namespace
-
 TenancyCheck checkTenancyTexts(const TenancyTexts& t)
 {
     if (t.name.trimmed().isEmpty())
@@ -83,15 +66,18 @@ TenancyCheck checkTenancyTexts(const TenancyTexts& t)
         const QString& text;
         TenancyField field;
         const char* message;
+        const char* tooLarge;
     } singles[] = {
-        {t.shui, TenancyField::Shui, "用水读数必须是数字！"},
-        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！"},
-        {t.mei, TenancyField::Mei, "煤气读数必须是数字！"},
-        {t.other, TenancyField::Other, "其它费必须是数字！"},
+        {t.shui, TenancyField::Shui, "用水读数必须是数字！", "用水读数数值过大！"},
+        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！", "用电读数数值过大！"},
+        {t.mei, TenancyField::Mei, "煤气读数必须是数字！", "煤气读数数值过大！"},
+        {t.other, TenancyField::Other, "其它费必须是数字！", "其它费数额过大！"},
     };
     for (const auto& s : singles) {
-        if (!isSingle(s.text))
-            return {s.field, QString::fromUtf8(s.message)};
+        float value = 0;
+        const NumberFit fit = parseSingle(s.text, value);
+        if (fit != NumberFit::Fits)
+            return {s.field, QString::fromUtf8(fit == NumberFit::TooLarge ? s.tooLarge : s.message)};
     }
     return {};
 }
@@ -99,33 +85,33 @@ TenancyCheck checkTenancyTexts(const TenancyTexts& t)
 ChuZuRow chuZuFromTexts(const TenancyTexts& t, bool rentOut)
 {
     ChuZuRow r;
-    r.czName = oneLineText(t.name);
-    r.czSex = rentOut ? oneLineText(t.sex).trimmed() : oneLineText(t.sex);
-    r.czTel = oneLineText(t.tel);
-    r.czGdTel = oneLineText(t.gdTel);
-    r.czSfz = oneLineText(t.sfz);
-    r.czMail = oneLineText(t.mail);
-    r.czQQ = oneLineText(t.qq);
-    r.czCompany = oneLineText(t.company);
+    r.czName = removeLineBreaksBlankTabs(t.name);
+    r.czSex = rentOut ? removeLineBreaksBlankTabs(t.sex).trimmed() : removeLineBreaksBlankTabs(t.sex);
+    r.czTel = removeLineBreaksBlankTabs(t.tel);
+    r.czGdTel = removeLineBreaksBlankTabs(t.gdTel);
+    r.czSfz = removeLineBreaksBlankTabs(t.sfz);
+    r.czMail = removeLineBreaksBlankTabs(t.mail);
+    r.czQQ = removeLineBreaksBlankTabs(t.qq);
+    r.czCompany = removeLineBreaksBlankTabs(t.company);
     r.czStart = dateFromText(t.start);
     r.czEnd = dateFromText(t.end);
     wholeYuan(t.yajin, r.czYajin);
     wholeYuan(t.zujin, r.czZujin);
     r.czZjUnit = t.zjUnit;
     r.czZjTo = dateFromText(t.zjTo);
-    r.czShui = t.shui.trimmed().toFloat();
+    parseSingle(t.shui, r.czShui);
     r.czShuiUnit = t.shuiUnit;
     r.czShuiTo = dateFromText(t.shuiTo);
-    r.czDianFeng = t.dianFeng.trimmed().toFloat();
+    parseSingle(t.dianFeng, r.czDianFeng);
     r.czDianUnit = t.dianUnit;
     r.czDianTo = dateFromText(t.dianTo);
-    r.czMei = t.mei.trimmed().toFloat();
+    parseSingle(t.mei, r.czMei);
     r.czMeiUnit = t.meiUnit;
     r.czMeiTo = dateFromText(t.meiTo);
-    r.czOther = t.other.trimmed().toFloat();
+    parseSingle(t.other, r.czOther);
     r.czOtherUnit = t.otherUnit;
     r.czOtherTo = dateFromText(t.otherTo);
-    r.czBeizhu = oneLineText(t.beizhu);
+    r.czBeizhu = removeLineBreaksBlankTabs(t.beizhu);
     return r;
 }
 

@@ -42,9 +42,6 @@ bool isPlainNumber(const QString& text);
 // False when the text is not a number or the amount does not fit.
 bool wholeYuan(const QString& text, qint32& out);
 
-// The text without tabs and line breaks, which would split a row of the exchange file.
-QString oneLineText(const QString& text);
-
 // The checks of a confirmation, in order: name, mobile number, end date, form of address, then the six
 // numeric fields. The first failure wins.
 TenancyCheck checkTenancyTexts(const TenancyTexts& t);

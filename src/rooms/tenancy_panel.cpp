@@ -4,7 +4,7 @@
 #include "core/cycles.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
-#include "fees/fee_list.h"
+#include "rooms/fee_list.h"
 #include "widgets/colors.h"
 
 #include "ui_tenancy_panel.h"
@@ -38,6 +38,9 @@ TenancyPanel::TenancyPanel(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->cmdJieZu, &QPushButton::clicked, this, &TenancyPanel::endClicked);
     connect(ui->cmdYes, &QPushButton::clicked, this, &TenancyPanel::confirmClicked);
     connect(ui->cmdNo, &QPushButton::clicked, this, &TenancyPanel::cancelClicked);
+    connect(ui->cmdAdd, &QPushButton::clicked, this, &TenancyPanel::collectFeeClicked);
+    connect(ui->cmdEdit, &QPushButton::clicked, this, &TenancyPanel::modifyFeeClicked);
+    connect(ui->cmdDel, &QPushButton::clicked, this, &TenancyPanel::deleteFeeClicked);
     connect(ui->ListView2, &QTreeWidget::itemSelectionChanged, this, &TenancyPanel::updateFeeRowCommands);
 
     // Enter confirms and Escape cancels an open edit, wherever the focus is in the window.
@@ -212,10 +215,15 @@ void TenancyPanel::onDateFieldPicked(QLineEdit* field)
 TenancyTexts TenancyPanel::cleanedTexts()
 {
     for (QLineEdit* field : findChildren<QLineEdit*>()) {
-        const QString clean = oneLineText(field->text());
+        const QString clean = removeLineBreaksBlankTabs(field->text());
         if (clean != field->text())
             field->setText(clean);
     }
+    return shownTexts();
+}
+
+TenancyTexts TenancyPanel::shownTexts() const
+{
     TenancyTexts t;
     t.name = ui->txtName->text();
     t.sex = ui->cboSex->currentText();
@@ -247,6 +255,16 @@ TenancyTexts TenancyPanel::cleanedTexts()
     return t;
 }
 
+void TenancyPanel::showPaidTo(const std::array<QString, 5>& paidTo, const std::array<QString, 4>& readings)
+{
+    const QList<QLineEdit*> paid = paidToFields();
+    for (int i = 0; i < 5; ++i)
+        paid[i]->setText(paidTo[i]);
+    QLineEdit* const meters[4] = {ui->txtShui, ui->txtDianFeng, ui->txtMei, ui->txtOther};
+    for (int i = 0; i < 4; ++i)
+        meters[i]->setText(readings[i]);
+}
+
 ArrearsInput TenancyPanel::arrearsInput() const
 {
     return {
@@ -274,6 +292,16 @@ void TenancyPanel::setCaption(const QString& caption)
 QString TenancyPanel::roomNo() const
 {
     return ui->txtNo->text();
+}
+
+QString TenancyPanel::tenantName() const
+{
+    return ui->txtName->text();
+}
+
+QString TenancyPanel::formOfAddress() const
+{
+    return ui->cboSex->currentText();
 }
 
 void TenancyPanel::setTenancyCommands(bool rentOut, bool changeAndEnd, bool confirm)
@@ -354,6 +382,12 @@ void TenancyPanel::focusName()
 QTreeWidget* TenancyPanel::feeList() const
 {
     return ui->ListView2;
+}
+
+QTreeWidgetItem* TenancyPanel::selectedFeeRow() const
+{
+    const QList<QTreeWidgetItem*> selected = ui->ListView2->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
 }
 
 QPushButton* TenancyPanel::button(const char* objectName) const

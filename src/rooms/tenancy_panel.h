@@ -1,17 +1,19 @@
 #pragma once
 
-#include "fees/fee_records.h"
+#include "core/fee_records.h"
 #include "rooms/arrears.h"
 #include "rooms/tenancy_input.h"
 #include "rooms/tenancy_store.h"
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Ui {
 class TenancyPanel;
@@ -50,6 +52,10 @@ public:
 
     // Removes line breaks and tabs from the fields, then reads them as typed.
     TenancyTexts cleanedTexts();
+    // The fields as shown, unchanged.
+    TenancyTexts shownTexts() const;
+    // After a fee change: the five paid-to dates and the water, electricity, gas and other readings.
+    void showPaidTo(const std::array<QString, 5>& paidTo, const std::array<QString, 4>& readings);
     // Start, units and paid-to dates as shown, for the arrears rule.
     ArrearsInput arrearsInput() const;
 
@@ -57,6 +63,8 @@ public:
     QString qfStatus() const;
     void setCaption(const QString& caption);
     QString roomNo() const;
+    QString tenantName() const;
+    QString formOfAddress() const;
 
     // cmdChuZu; cmdGaiZu and cmdJieZu; cmdYes and cmdNo.
     void setTenancyCommands(bool rentOut, bool changeAndEnd, bool confirm);
@@ -69,6 +77,8 @@ public:
     void focusName();
 
     QTreeWidget* feeList() const;
+    // The fee record selected in ListView2, or null.
+    QTreeWidgetItem* selectedFeeRow() const;
     QPushButton* button(const char* objectName) const;
 
 Q_SIGNALS:
@@ -77,6 +87,10 @@ Q_SIGNALS:
     void endClicked();
     void confirmClicked();
     void cancelClicked();
+    // cmdAdd (收费), cmdEdit (改费), cmdDel (删费).
+    void collectFeeClicked();
+    void modifyFeeClicked();
+    void deleteFeeClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

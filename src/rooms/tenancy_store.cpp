@@ -90,7 +90,7 @@ qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row)
     return db.lastInsertId();
 }
 
-int EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row)
+bool EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row)
 {
     QStringList sets;
     for (const char* c : kEditableColumns)
@@ -101,7 +101,7 @@ int EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row)
     Q_ASSERT(last == kEditableCount + 1);
     st.bind(last, czID);
     // A tenancy that is no longer there was not changed, whatever the statement says.
-    return st.exec() && db.changes() == 1 ? 1 : -1;
+    return st.exec() && db.changes() == 1;
 }
 
 bool JieZuToMdb(Database& db, qint64 czID)

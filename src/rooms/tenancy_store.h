@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database.h"
+
 #include <QDate>
 #include <QString>
 
@@ -56,8 +58,6 @@ struct FangJianRow
     QString fjAbout;
 };
 
-enum class ReadStatus { Found, Missing, Failed };
-
 // The reminder date of a tenancy for which no reminder was sent yet.
 QDate noReminderSent();
 
@@ -65,9 +65,9 @@ QDate noReminderSent();
 qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row);
 
 // Rewrites the tenant's details, dates, amounts, units, readings and remarks (czName to czBeizhu) of a
-// tenancy; the room, the flag and the reminder dates stay. 1 on success, -1 on failure or when there is no
-// such tenancy.
-int EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row);
+// tenancy; the room, the flag and the reminder dates stay. False on failure or when there is no such
+// tenancy.
+bool EditXuZuToMdb(Database& db, qint64 czID, const ChuZuRow& row);
 
 // Ends a tenancy: only its flag changes, so its dates, readings and fee records stay for the history.
 // False on failure or when there is no such tenancy.

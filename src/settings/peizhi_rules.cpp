@@ -213,19 +213,9 @@ void applyPeiZhiForm(const PeiZhiForm& f, PeiZhi& rec)
     rec.strAutoBkup = f.autoBkupPath;
 }
 
-QString removeTemplateBreaks(const QString& text)
-{
-    QString t = text;
-    t.remove(QLatin1Char('\r'));
-    t.remove(QLatin1Char('\n'));
-    // A tab would split the template's field in the exchange file.
-    t.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return t;
-}
-
 QString cleanTemplate(const QString& text)
 {
-    return removeTemplateBreaks(text).left(kTemplateMaxLength);
+    return removeLineBreaksBlankTabs(text).left(kTemplateMaxLength);
 }
 
 int templateLength(const QString& text)

@@ -106,9 +106,6 @@ PeiZhiProblem checkPeiZhiForm(const PeiZhiForm& form);
 // Writes a checked form into the record; the device fields are left alone.
 void applyPeiZhiForm(const PeiZhiForm& form, PeiZhi& rec);
 
-// The template without line breaks, tabs as blanks.
-QString removeTemplateBreaks(const QString& text);
-
 // The same, cut to kTemplateMaxLength characters: what the record keeps.
 QString cleanTemplate(const QString& text);
 

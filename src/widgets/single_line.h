@@ -7,10 +7,6 @@ class QLineEdit;
 
 namespace zuke {
 
-// The text with every tab, carriage return and line feed turned into a blank (a CR LF pair into one blank):
-// such characters would split a field of the exchange file.
-QString singleLineText(const QString& text);
-
 // Keeps tabs and line breaks out of a single-line box: typed, pasted or set, each becomes a blank and the
 // caret stays where it was.
 class SingleLineValidator : public QValidator
@@ -23,7 +19,7 @@ public:
 };
 
 // Gives the box a SingleLineValidator owned by the box. Boxes that need a validator of their own
-// call singleLineText() in it instead.
+// call blankTabsAndLineBreaks() (core/helpers.h) in it instead.
 void keepSingleLine(QLineEdit* box);
 
 // The same for every text box inside a window or panel (editable combo boxes included) that has no

@@ -1,8 +1,7 @@
 #include "app/main_window.h"
-#include "core/peizhi.h"
 #include "core/startup.h"
-#include "test_db.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -16,7 +15,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { Prompt::setTesting(true); }
+    void init() { zuke::test::resetTestState(); }
     void shell();
     void exitWithoutDeviceClosesAtOnce_data();
     void exitWithoutDeviceClosesAtOnce();
@@ -32,9 +31,7 @@ struct Fixture
     std::unique_ptr<frmMain> w;
     Fixture()
     {
-        LoadPeiZhi(t.db(), PeiZhiRec);
-        strMdbFile = t.path();
-        w = std::make_unique<frmMain>(t.db());
+        w = std::make_unique<frmMain>(t.session());
         w->show();
     }
 };
@@ -51,11 +48,8 @@ void MainWindowTest::shell()
     QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     for (const char* name : {"mnuDataOut", "mnuDataIn", "mnuExit", "mnuRoom", "mnuPeiZhi"})
         QVERIFY2(f.w->findChild<QAction*>(QString::fromLatin1(name)), name);
-    auto* reminders = f.w->findChild<QTimer*>(QStringLiteral("tmrQianFeeDx"));
-    QVERIFY(reminders && reminders->isActive());
-    QCOMPARE(reminders->interval(), 60000);
-    QVERIFY(!f.w->findChild<QTimer*>(QStringLiteral("tmrSjDxStack"))->isActive());
-    QVERIFY(!f.w->findChild<QTimer*>(QStringLiteral("TimerExit"))->isActive());
+    // The SMS history has no window yet: its button is off, not an empty command.
+    QVERIFY(!f.w->findChild<QPushButton*>(QStringLiteral("cmdDxHist"))->isEnabled());
 }
 
 void MainWindowTest::exitWithoutDeviceClosesAtOnce_data()
@@ -120,6 +114,7 @@ void MainWindowTest::lockAndFreeCommands()
     QVERIFY(!f.w->findChild<QWidget*>(QStringLiteral("ListView1"))->isEnabled());
     f.w->EnableMainCmds();
     QVERIFY(f.w->findChild<QPushButton*>(QStringLiteral("cmdExit"))->isEnabled());
+    QVERIFY(!f.w->findChild<QPushButton*>(QStringLiteral("cmdDxHist"))->isEnabled());
     QVERIFY(f.w->findChild<QAction*>(QStringLiteral("mnuDataIn"))->isEnabled());
     QVERIFY(f.w->findChild<QWidget*>(QStringLiteral("ListView1"))->isEnabled());
 }

@@ -65,8 +65,8 @@ private Q_SLOTS:
     void yearListInFirstYearSkipsToMarch();
     void choosingADay();
     void emptyCellDoesNothing();
-    void closingKeepsExchangeText_data();
-    void closingKeepsExchangeText();
+    void closingChoosesNothing_data();
+    void closingChoosesNothing();
     void hoverNote();
     void hoverByPointer();
     void dateField_data();
@@ -76,7 +76,6 @@ private Q_SLOTS:
 void FrmInDateTest::init()
 {
     Clock::setToday(QDate(2014, 9, 23));
-    strInDate.clear();
 }
 
 void FrmInDateTest::cleanup()
@@ -104,8 +103,7 @@ void FrmInDateTest::opensOnExchangeDate()
     QFETCH(QDate, today);
     QFETCH(QString, exchange);
     Clock::setToday(today);
-    strInDate = exchange;
-    frmInDate picker;
+    frmInDate picker(exchange);
     QTEST(shown(picker), "month");
     QVERIFY(picker.windowFlags() & Qt::FramelessWindowHint);
 }
@@ -153,8 +151,7 @@ void FrmInDateTest::monthGrid()
     QFETCH(int, cell);
     QFETCH(QString, lunar);
     QFETCH(QString, colour);
-    strInDate = exchange;
-    frmInDate picker;
+    frmInDate picker(exchange);
     QTEST(label(picker, "lblGLDay", cell)->text(), "day");
     QLabel* nl = label(picker, "lblNLDay", cell);
     QCOMPARE(nl->text(), lunar);
@@ -185,8 +182,7 @@ void FrmInDateTest::buttonsKeepToRange()
 {
     QFETCH(QString, exchange);
     QFETCH(QString, button);
-    strInDate = exchange;
-    frmInDate picker;
+    frmInDate picker(exchange);
     picker.findChild<QPushButton*>(button)->click();
     QTEST(shown(picker), "month");
     // The grid follows the lists.
@@ -197,8 +193,7 @@ void FrmInDateTest::buttonsKeepToRange()
 
 void FrmInDateTest::yearListInFirstYearSkipsToMarch()
 {
-    strInDate = QStringLiteral("公历1902年 01月10日");
-    frmInDate picker;
+    frmInDate picker(QStringLiteral("公历1902年 01月10日"));
     picker.findChild<QComboBox*>(QStringLiteral("cboYear"))->setCurrentIndex(0); // 1901
     QCOMPARE(shown(picker), QStringLiteral("1901-3"));
     picker.findChild<QComboBox*>(QStringLiteral("cboMonth"))->setCurrentIndex(1); // February
@@ -209,25 +204,23 @@ void FrmInDateTest::yearListInFirstYearSkipsToMarch()
 
 void FrmInDateTest::choosingADay()
 {
-    strInDate = QStringLiteral("公历2014年 09月23日");
-    frmInDate picker;
+    frmInDate picker(QStringLiteral("公历2014年 09月23日"));
     picker.show();
     QTest::mouseClick(label(picker, "lblNLDay", cellOfDay(picker, 5)), Qt::LeftButton);
     QCOMPARE(picker.result(), int(QDialog::Accepted));
-    QCOMPARE(strInDate, QStringLiteral("公历2014年 09月05日"));
+    QCOMPARE(picker.chosenDate(), std::optional<QDate>(QDate(2014, 9, 5)));
 }
 
 void FrmInDateTest::emptyCellDoesNothing()
 {
-    strInDate = QStringLiteral("公历2014年 09月23日");
-    frmInDate picker;
+    frmInDate picker(QStringLiteral("公历2014年 09月23日"));
     picker.show();
     QTest::mouseClick(label(picker, "lblGLDay", 0), Qt::LeftButton);
     QVERIFY(picker.isVisible());
-    QCOMPARE(strInDate, QStringLiteral("公历2014年 09月23日"));
+    QVERIFY(!picker.chosenDate());
 }
 
-void FrmInDateTest::closingKeepsExchangeText_data()
+void FrmInDateTest::closingChoosesNothing_data()
 {
     QTest::addColumn<int>("key"); // 0: the button
     QTest::newRow("cmdExit") << 0;
@@ -235,11 +228,10 @@ void FrmInDateTest::closingKeepsExchangeText_data()
     QTest::newRow("Enter") << int(Qt::Key_Return);
 }
 
-void FrmInDateTest::closingKeepsExchangeText()
+void FrmInDateTest::closingChoosesNothing()
 {
     QFETCH(int, key);
-    strInDate = QStringLiteral("公历2014年 09月23日");
-    frmInDate picker;
+    frmInDate picker(QStringLiteral("公历2014年 09月23日"));
     picker.show();
     picker.findChild<QPushButton*>(QStringLiteral("cmdNextMonth"))->click();
     if (key == 0)
@@ -248,15 +240,14 @@ void FrmInDateTest::closingKeepsExchangeText()
         QTest::keyClick(&picker, Qt::Key(key));
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Rejected));
-    QCOMPARE(strInDate, QStringLiteral("公历2014年 09月23日"));
+    QVERIFY(!picker.chosenDate());
 }
 
 void FrmInDateTest::hoverNote()
 {
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
-    strInDate = QStringLiteral("公历2014年 09月23日");
-    frmInDate picker;
+    frmInDate picker(QStringLiteral("公历2014年 09月23日"));
     picker.show();
     auto* note = picker.findChild<QLabel*>(QStringLiteral("lblNotify"));
     QVERIFY(!note->isVisible());
@@ -301,8 +292,7 @@ void FrmInDateTest::hoverNote()
 
 void FrmInDateTest::hoverByPointer()
 {
-    strInDate = QStringLiteral("公历2014年 09月23日");
-    frmInDate picker;
+    frmInDate picker(QStringLiteral("公历2014年 09月23日"));
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     auto* note = picker.findChild<QLabel*>(QStringLiteral("lblNotify"));
@@ -343,12 +333,12 @@ void FrmInDateTest::dateField()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     QPoint pickerPos;
-    QString opened;
+    YearMonth opened;
     QTimer::singleShot(0, [&] {
         auto* picker = qobject_cast<frmInDate*>(QApplication::activeModalWidget());
         QVERIFY(picker);
         pickerPos = picker->pos();
-        opened = strInDate;
+        opened = picker->shownMonth();
         if (chooseDay == 0)
             picker->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
         else
@@ -357,7 +347,9 @@ void FrmInDateTest::dateField()
     const bool changed = pickDate(field, DateFieldForm(form));
     QTEST(changed, "changed");
     QTEST(field->text(), "after");
-    QCOMPARE(opened, form == int(DateFieldForm::IsoDate) ? strDateToPick(text) : text);
+    // The picker opens on the field's month (today's for an empty field, here the same).
+    QCOMPARE(opened.year, 2014);
+    QCOMPARE(opened.month, 9);
     QCOMPARE(pickerPos, field->mapToGlobal(QPoint(0, 0)) + QPoint(10, 12));
 }
 

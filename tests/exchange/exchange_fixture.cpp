@@ -1,6 +1,6 @@
 #include "exchange_fixture.h"
 
-#include "exchange/fee_import.h"
+#include "fees/fee_store.h"
 #include "rooms/tenancy_store.h"
 
 #include <QFile>
@@ -113,7 +113,7 @@ void fillExchangeData(Database& db)
                               refund,
                               fee(t1, QStringLiteral("房租"), 1200),
                               fee(t3, QStringLiteral("押金"), 500)};
-    FeeInserter add(db);
+    FeeInsert add(db);
     for (const FeeValues& f : fees)
         must(add.add(f) > 0, "fee");
     must(db.execute(QStringLiteral("UPDATE Fee SET feeFapiao = NULL WHERE feeID = 7")), "null invoice");

@@ -1,14 +1,13 @@
-#include "../support/test_db.h"
-#include "app/main_window.h"
 #include "core/peizhi.h"
-#include "core/startup.h"
 #include "exchange/auto_backup.h"
 #include "exchange/backup_rotation.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace zuke;
 using namespace zuke::test;
@@ -24,26 +23,42 @@ private Q_SLOTS:
     void rotatesOverSixFilesBesideTheDatabase();
     void chosenFileRotatesToo();
     void unreachableFolderWritesNothing();
+    void neverOntoTheDatabase_data();
+    void neverOntoTheDatabase();
+    void backupIsOwnerOnly();
 
 private:
+    // The last status text the backup gave.
+    QString status() const { return status_; }
+
     std::unique_ptr<TestDb> t_;
-    std::unique_ptr<frmMain> main_;
+    std::unique_ptr<AutoBackup> backup_;
+    QString status_;
 };
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 void AutoBackupTest::init()
 {
-    t_ = std::make_unique<TestDb>();
-    QVERIFY(MdbConn().open(t_->path(), TestDb::key()));
-    QVERIFY(LoadPeiZhi(MdbConn(), PeiZhiRec));
-    strMdbFile = t_->path();
-    BackupSerial = 0; // a new run of the program
-    main_ = std::make_unique<frmMain>(MdbConn());
+    resetTestState();
+    t_ = std::make_unique<TestDb>(); // a new run of the program: its backup counter starts at 0
+    backup_ = std::make_unique<AutoBackup>(t_->session());
+    status_.clear();
+    connect(backup_.get(), &AutoBackup::statusText, this, [this](const QString& text) { status_ = text; });
     t_->addRoom(QStringLiteral("101"));
 }
 
 void AutoBackupTest::cleanup()
 {
-    main_.reset(); // closes the shared connection
+    backup_.reset();
     t_.reset();
 }
 
@@ -60,6 +75,12 @@ void AutoBackupTest::targets_data()
     QTest::newRow("on, serial 5, blanks around") << 1 << "/data.txt   " << 5 << true << "/data5.txt";
     QTest::newRow("on, folder missing") << 1 << "/gone/data.txt" << 1 << false << "";
     QTest::newRow("on, no folder at all") << 1 << "NOFOLDER" << 1 << false << "";
+    QTest::newRow("on, upper-case extension") << 1 << "/DATA.TXT" << 2 << true << "/DATA2.TXT";
+    QTest::newRow("on, not a text file") << 1 << "/data.csv" << 1 << false << "";
+    QTest::newRow("on, no extension") << 1 << "/data" << 1 << false << "";
+    QTest::newRow("on, short name") << 1 << "/a.txt" << 4 << true << "/a4.txt";
+    QTest::newRow("on, the database itself") << 1 << "/zuke1.mdb" << 0 << false << "";
+    QTest::newRow("on, the backup copy") << 1 << "/zuke1_bak.mdb" << 0 << false << "";
 }
 
 void AutoBackupTest::targets()
@@ -80,16 +101,16 @@ void AutoBackupTest::targets()
 
 void AutoBackupTest::rotatesOverSixFilesBesideTheDatabase()
 {
-    PeiZhiRec.intAutoBkup = 0;
+    t_->changeSettings([](PeiZhi& s) { s.intAutoBkup = 0; });
     const QStringList expected = {"自动备份1.txt", "自动备份2.txt", "自动备份3.txt", "自动备份4.txt",
                                   "自动备份5.txt", "自动备份.txt",  "自动备份1.txt"};
     for (const QString& name : expected) {
-        main_->setStatus(QString());
-        AutoBackup();
+        status_.clear();
+        t_->session().notifyChanged(); // the backup runs on every reported change
         const QString file = QDir(t_->folder()).filePath(name);
         QVERIFY2(QFile::exists(file), qPrintable(name));
         QVERIFY(QFile::remove(file));
-        QCOMPARE(main_->statusText(0), QStringLiteral("数据自动导出备份完毕"));
+        QCOMPARE(status(), QStringLiteral("数据自动导出备份完毕"));
         QCOMPARE(QDir(t_->folder()).entryList({"*.txt"}), QStringList());
     }
 }
@@ -97,10 +118,13 @@ void AutoBackupTest::rotatesOverSixFilesBesideTheDatabase()
 void AutoBackupTest::chosenFileRotatesToo()
 {
     QVERIFY(QDir(t_->folder()).mkdir(QStringLiteral("backup")));
-    PeiZhiRec.intAutoBkup = 1;
-    PeiZhiRec.strAutoBkup = t_->folder() + QStringLiteral("/backup/data.txt");
-    AutoBackup();
-    AutoBackup();
+    const QString chosen = t_->folder() + QStringLiteral("/backup/data.txt");
+    t_->changeSettings([&](PeiZhi& s) {
+        s.intAutoBkup = 1;
+        s.strAutoBkup = chosen;
+    });
+    backup_->run();
+    backup_->run();
     QCOMPARE(QDir(t_->folder() + QStringLiteral("/backup")).entryList({"*.txt"}),
              (QStringList{"data1.txt", "data2.txt"}));
     QCOMPARE(QDir(t_->folder()).entryList({"*.txt"}), QStringList()); // nothing beside the database
@@ -108,16 +132,85 @@ void AutoBackupTest::chosenFileRotatesToo()
 
 void AutoBackupTest::unreachableFolderWritesNothing()
 {
-    PeiZhiRec.intAutoBkup = 1;
-    PeiZhiRec.strAutoBkup = t_->folder() + QStringLiteral("/backup/data.txt");
-    AutoBackup();
-    QCOMPARE(main_->statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
-    QCOMPARE(BackupSerial, 1);
+    const QString chosen = t_->folder() + QStringLiteral("/backup/data.txt");
+    t_->changeSettings([&](PeiZhi& s) {
+        s.intAutoBkup = 1;
+        s.strAutoBkup = chosen;
+    });
+    backup_->run();
+    QCOMPARE(status(), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+    QCOMPARE(t_->session().backupCounter(), 1);
     QVERIFY(Prompt::shown().isEmpty()); // a status text, no message box
     // The next change tries again, with the serial moved on.
     QVERIFY(QDir(t_->folder()).mkdir(QStringLiteral("backup")));
-    AutoBackup();
+    backup_->run();
     QCOMPARE(QDir(t_->folder() + QStringLiteral("/backup")).entryList({"*.txt"}), QStringList{"data2.txt"});
+}
+
+// Whatever the settings say, the backup never lands on the database, its copies or its lock, also through
+// a link or a numbered name; the warning is shown and the database stays as it was.
+void AutoBackupTest::neverOntoTheDatabase_data()
+{
+    QTest::addColumn<QString>("link");   // a link made in the test folder, pointing at...
+    QTest::addColumn<QString>("target"); // ...this file of the test folder
+    QTest::addColumn<QString>("chosen"); // the backup path, relative to the test folder
+    QTest::newRow("link to the database") << "db.txt"
+                                          << "zuke1.mdb"
+                                          << "/db.txt";
+    QTest::newRow("link to the backup copy") << "bak.txt"
+                                             << "zuke1_bak.mdb"
+                                             << "/bak.txt";
+    QTest::newRow("link to the temporary copy") << "tmp.txt"
+                                                << "zuke1_tmp.mdb"
+                                                << "/tmp.txt";
+    QTest::newRow("link to the lock") << "lock.txt"
+                                      << "zuke1.mdb.lock"
+                                      << "/lock.txt";
+    QTest::newRow("numbered name is a link to the database") << "data3.txt"
+                                                             << "zuke1.mdb"
+                                                             << "/data.txt";
+    QTest::newRow("upper-case link to the database") << "DB.TXT"
+                                                     << "zuke1.mdb"
+                                                     << "/DB.TXT";
+    QTest::newRow("a folder") << ""
+                              << ""
+                              << "/folder.txt";
+}
+
+void AutoBackupTest::neverOntoTheDatabase()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, chosen);
+    const QDir folder(t_->folder());
+    QVERIFY(folder.mkdir(QStringLiteral("folder.txt")));
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(folder.filePath(target), folder.filePath(link)));
+    const QByteArray before = readFile(t_->path());
+    t_->changeSettings([&](PeiZhi& s) {
+        s.intAutoBkup = 1;
+        s.strAutoBkup = t_->folder() + chosen;
+    });
+    for (int i = 0; i < 6; ++i) {
+        status_.clear();
+        backup_->run();
+        QCOMPARE(status(), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+    }
+    QCOMPARE(readFile(t_->path()), before);
+    QVERIFY(!QFileInfo(folder.filePath(QStringLiteral("zuke1_bak.mdb"))).isFile());
+    QVERIFY(!QFileInfo(folder.filePath(QStringLiteral("zuke1_tmp.mdb"))).isFile());
+}
+
+void AutoBackupTest::backupIsOwnerOnly()
+{
+    t_->changeSettings([](PeiZhi& s) { s.intAutoBkup = 0; });
+    const mode_t mask = ::umask(022);
+    backup_->run();
+    ::umask(mask);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(QDir(t_->folder()).filePath(QStringLiteral("自动备份1.txt"))).constData(), &st),
+             0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
 }
 
 QTEST_MAIN(AutoBackupTest)

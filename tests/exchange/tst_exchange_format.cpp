@@ -1,3 +1,4 @@
+#include "core/helpers.h"
 #include "exchange/exchange_format.h"
 
 #include <QStringEncoder>
@@ -118,8 +119,8 @@ void ExchangeFormatTest::storedDatesWritten()
 
 void ExchangeFormatTest::textsStayOnOneLine()
 {
-    QCOMPARE(exchangeText(QStringLiteral("a\tb\r\nc\rd\ne")), QStringLiteral("a b  c d e"));
-    QCOMPARE(exchangeText(QStringLiteral("房间 '101' 50% [A]")), QStringLiteral("房间 '101' 50% [A]"));
+    QCOMPARE(blankEachTabAndLineBreak(QStringLiteral("a\tb\r\nc\rd\ne")), QStringLiteral("a b  c d e"));
+    QCOMPARE(blankEachTabAndLineBreak(QStringLiteral("房间 '101' 50% [A]")), QStringLiteral("房间 '101' 50% [A]"));
 }
 
 void ExchangeFormatTest::decoding_data()

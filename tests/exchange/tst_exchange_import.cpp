@@ -6,6 +6,9 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <limits>
+#include <sys/stat.h>
+
 using namespace zuke;
 using namespace zuke::test;
 
@@ -19,6 +22,11 @@ private Q_SLOTS:
     void acceptedFiles();
     void windowsOriginal_data();
     void windowsOriginal();
+    void numbersThatDoNotFit_data();
+    void numbersThatDoNotFit();
+    void largestValuesAreKept();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
 };
 
 namespace {
@@ -55,6 +63,14 @@ QStringList validLines()
             QStringLiteral("[Fee]"),
             feeLine("7"),
             feeLine("7", "2014-10-23")};
+}
+
+// A line of `line` with field `field` (counted from 1) replaced.
+QString withField(const QString& line, int field, const QString& value)
+{
+    QStringList f = line.split(QLatin1Char('\t'));
+    f[field - 1] = value;
+    return f.join(QLatin1Char('\t'));
 }
 
 QString fileOf(const QStringList& lines)
@@ -248,6 +264,120 @@ void ExchangeImportTest::windowsOriginal()
     QVERIFY(LoadPeiZhi(db, stored));
     QCOMPARE(stored.strDxContent, out.settings.strDxContent);
     QCOMPARE(stored.DianFengRate, 0.8f);
+}
+
+// Numbers beyond their column, or no numbers at all, are refused with the section's text and the line; the
+// data stays as it was. Line 2 is the settings line, 7 the tenancy, 9 a fee record.
+void ExchangeImportTest::numbersThatDoNotFit_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("what");
+    const QString settings = QStringLiteral("系统配置信息"), tenancy = QStringLiteral("租赁信息"),
+                  fee = QStringLiteral("缴费信息");
+    QTest::newRow("deposit 2^31") << 7 << 14 << "2147483648" << tenancy;
+    QTest::newRow("rent 2^32") << 7 << 15 << "4294967296" << tenancy;
+    QTest::newRow("rent 1e20") << 7 << 15 << "1e20" << tenancy;
+    QTest::newRow("rent twenty nines") << 7 << 15 << "99999999999999999999" << tenancy;
+    QTest::newRow("deposit not a number") << 7 << 14 << "abc" << tenancy;
+    QTest::newRow("water reading 1e39") << 7 << 18 << "1e39" << tenancy;
+    QTest::newRow("other charge 1e308") << 7 << 27 << "1e308" << tenancy;
+    QTest::newRow("gas reading inf") << 7 << 24 << "inf" << tenancy;
+    QTest::newRow("electricity reading nan") << 7 << 21 << "nan" << tenancy;
+    QTest::newRow("fee amount 1e39") << 9 << 4 << "1e39" << fee;
+    QTest::newRow("fee cycles 1e308") << 9 << 7 << "1e308" << fee;
+    QTest::newRow("fee reading inf") << 9 << 8 << "inf" << fee;
+    QTest::newRow("fee amount not a number") << 9 << 4 << "12元" << fee;
+    QTest::newRow("settings byte 257") << 2 << 1 << "257" << settings;
+    QTest::newRow("settings byte negative") << 2 << 13 << "-1" << settings;
+    QTest::newRow("daily limit 70000") << 2 << 8 << "70000" << settings;
+    QTest::newRow("days -40000") << 2 << 27 << "-40000" << settings;
+    QTest::newRow("rate abc") << 2 << 14 << "abc" << settings;
+    QTest::newRow("rate 1e39") << 2 << 18 << "1e39" << settings;
+    QTest::newRow("byte abc") << 2 << 30 << "abc" << settings;
+}
+
+void ExchangeImportTest::numbersThatDoNotFit()
+{
+    QFETCH(int, line);
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QString, what);
+    TestDb t;
+    fillExchangeData(t.db());
+    const QStringList before = tableDump(t.db());
+    const QString settingsBefore = single(t.db(), QStringLiteral("SELECT intAutoBkup || DxDayLim FROM PeiZhi"));
+    QStringList lines = validLines();
+    lines[line - 1] = withField(lines[line - 1], field, value);
+    const QString path = t.folder() + QStringLiteral("/bad.txt");
+    QStringEncoder gb("GB18030");
+    writeBytes(path, gb.encode(fileOf(lines)));
+
+    const ImportOutcome out = ImportFromFile(t.db(), path);
+    QVERIFY(!out.ok);
+    QCOMPARE(out.text, saveError(line, what));
+    QCOMPARE(tableDump(t.db()), before);
+    QCOMPARE(single(t.db(), QStringLiteral("SELECT intAutoBkup || DxDayLim FROM PeiZhi")), settingsBefore);
+}
+
+// The edges of each column are kept exactly, and what is written reads back.
+void ExchangeImportTest::largestValuesAreKept()
+{
+    TestDb t;
+    QStringList lines = validLines();
+    lines[6] = withField(withField(withField(lines[6], 14, "-2147483648"), 15, "2147483647"), 18, "3.4028235e38");
+    lines[1] = withField(withField(lines[1], 8, "32767"), 27, "-32768");
+    const QString path = t.folder() + QStringLiteral("/edges.txt");
+    QStringEncoder gb("GB18030");
+    writeBytes(path, gb.encode(fileOf(lines)));
+    const ImportOutcome out = ImportFromFile(t.db(), path);
+    QVERIFY2(out.ok, qPrintable(out.text));
+    QCOMPARE(single(t.db(), QStringLiteral("SELECT czYajin || '|' || czZujin FROM ChuZu")),
+             QStringLiteral("-2147483648|2147483647"));
+    QCOMPARE(single(t.db(), QStringLiteral("SELECT DxDayLim || '|' || intDxPassDays FROM PeiZhi")),
+             QStringLiteral("32767|-32768"));
+    Statement st = t.db().prepare(QStringLiteral("SELECT czShui FROM ChuZu"));
+    QVERIFY(st.next());
+    QCOMPARE(st.single(0), std::numeric_limits<float>::max());
+}
+
+void ExchangeImportTest::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("line");
+    QTest::newRow("endless device") << "/dev/zero" << 0;
+    QTest::newRow("folder") << "folder" << 0;
+    QTest::newRow("named pipe") << "fifo" << 0;
+    QTest::newRow("missing file") << "missing" << 0;
+    QTest::newRow("a line of two megabytes") << "long" << 4;
+}
+
+// Nothing is read that never ends or would fill the memory: such input stops with the data error text.
+void ExchangeImportTest::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, line);
+    TestDb t;
+    fillExchangeData(t.db());
+    const QStringList before = tableDump(t.db());
+    QString path = t.folder() + QStringLiteral("/in.txt");
+    if (kind == QLatin1String("/dev/zero")) {
+        path = kind;
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(t.folder()).mkdir(QStringLiteral("in.txt")));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("long")) {
+        QStringList lines = validLines();
+        lines[3] = QStringLiteral("1\t101\t25\t") + QString(2 << 20, QLatin1Char('x'));
+        writeBytes(path, fileOf(lines).toUtf8());
+    }
+    const ImportOutcome out = ImportFromFile(t.db(), path);
+    QVERIFY(!out.ok);
+    QCOMPARE(out.text, dataError(line));
+    QCOMPARE(out.line, line);
+    QCOMPARE(tableDump(t.db()), before);
 }
 
 QTEST_GUILESS_MAIN(ExchangeImportTest)

@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace zuke;
 using namespace zuke::test;
 
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void progressTexts_data();
     void progressTexts();
     void unwritableFileFails();
+    void failedExportKeepsTheOldFile();
+    void exchangeFilesAreOwnerOnly();
+    void companyThatLooksLikeADateIsText();
 };
 
 namespace {
@@ -206,6 +211,61 @@ void ExchangeRoundTripTest::unwritableFileFails()
         statusesOf(a.db(), PeiZhi(), true, a.folder() + QStringLiteral("/no such folder/x.txt"), &ok);
     QVERIFY(!ok);
     QCOMPARE(statuses, QStringList{QStringLiteral("数据自动导出备份出错!")});
+}
+
+// A table that cannot be read half-way (a full disk acts the same): the file that was there stays whole and
+// no temporary file is left beside it.
+void ExchangeRoundTripTest::failedExportKeepsTheOldFile()
+{
+    TestDb a;
+    fillExchangeData(a.db());
+    const QString path = a.folder() + QStringLiteral("/backup.txt");
+    writeBytes(path, "the previous backup\r\n");
+    QVERIFY(a.db().execute(QStringLiteral("PRAGMA foreign_keys = OFF; DROP TABLE Fee;")));
+    bool ok = true;
+    const QStringList statuses = statusesOf(a.db(), PeiZhi(), true, path, &ok);
+    QVERIFY(!ok);
+    QCOMPARE(statuses.last(), QStringLiteral("数据自动导出备份出错!"));
+    QCOMPARE(readBytes(path), QByteArray("the previous backup\r\n"));
+    QCOMPARE(QDir(a.folder()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("backup.txt"), QStringLiteral("zuke1.mdb")}));
+}
+
+void ExchangeRoundTripTest::exchangeFilesAreOwnerOnly()
+{
+    TestDb a;
+    fillExchangeData(a.db());
+    const QString fresh = a.folder() + QStringLiteral("/fresh.txt");
+    const QString old = a.folder() + QStringLiteral("/old.txt");
+    writeBytes(old, "x");
+    QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const mode_t mask = ::umask(022);
+    const bool ok = ExportToFile(a.db(), PeiZhi(), false, fresh, {}) && ExportToFile(a.db(), PeiZhi(), false, old, {});
+    ::umask(mask);
+    QVERIFY(ok);
+    for (const QString& path : {fresh, old}) {
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+}
+
+// The company is free text: one that looks like a date is written as it is stored.
+void ExchangeRoundTripTest::companyThatLooksLikeADateIsText()
+{
+    TestDb a;
+    fillExchangeData(a.db());
+    QVERIFY(a.db().execute(QStringLiteral("UPDATE ChuZu SET czCompany = '2014-09-23'")));
+    const QString path = a.folder() + QStringLiteral("/c.txt");
+    QVERIFY(ExportToFile(a.db(), PeiZhi(), false, path, {}));
+    const QStringList lines = QString::fromUtf8(readBytes(path)).split(QStringLiteral("\r\n"));
+    const qsizetype first = lines.indexOf(QStringLiteral("[ChuZu]")) + 1;
+    QCOMPARE(lines.at(first).split(QLatin1Char('\t')).at(10), QStringLiteral("2014-09-23"));
+    TestDb b;
+    QVERIFY(ImportFromFile(b.db(), path).ok);
+    Statement st = b.db().prepare(QStringLiteral("SELECT count(*) FROM ChuZu WHERE czCompany = '2014-09-23'"));
+    QVERIFY(st.next());
+    QCOMPARE(st.integer(0), a.count(QStringLiteral("ChuZu")));
 }
 
 QTEST_GUILESS_MAIN(ExchangeRoundTripTest)

@@ -1,13 +1,12 @@
-#include "../support/test_db.h"
-#include "app/main_window.h"
 #include "core/peizhi.h"
-#include "core/startup.h"
 #include "exchange/export_file.h"
-#include "exchange/frm_js_file_out.h"
-#include "exchange/frm_js_ver_select.h"
+#include "exchange/export_window.h"
+#include "exchange/import_window.h"
 #include "exchange_fixture.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,37 +31,21 @@ private Q_SLOTS:
     void importDeclinedOrRefused();
     void failedImportKeepsSettings();
     void importRefreshesMainWindow();
+    void importedBackupPathOntoTheDatabaseIsTold();
 
 private:
     QString exportedFile();
     std::unique_ptr<TestDb> t_;
 };
 
-namespace {
-
-template <typename T> T* child(QWidget* w, const char* name)
-{
-    auto* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no %s", name);
-    return c;
-}
-
-} // namespace
-
 void ExchangeWindowsTest::init()
 {
-    Prompt::setTesting(true);
-    Prompt::clearShown();
+    resetTestState();
     t_ = std::make_unique<TestDb>();
-    QVERIFY(MdbConn().open(t_->path(), TestDb::key()));
-    QVERIFY(LoadPeiZhi(MdbConn(), PeiZhiRec));
-    strMdbFile = t_->path();
 }
 
 void ExchangeWindowsTest::cleanup()
 {
-    MdbConn().close();
     t_.reset();
 }
 
@@ -80,7 +63,7 @@ QString ExchangeWindowsTest::exportedFile()
 void ExchangeWindowsTest::exportDialog()
 {
     t_->addRoom(QStringLiteral("101"));
-    frmJsFileOut dialog;
+    frmJsFileOut dialog(t_->session());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("数据导出到外部制表符分割的文本文件"));
     auto* ok = child<QPushButton>(&dialog, "cmdOK");
     auto* path = child<QLineEdit>(&dialog, "txtOutPath");
@@ -103,7 +86,7 @@ void ExchangeWindowsTest::exportDialog()
 
 void ExchangeWindowsTest::exportDialogCancelAndFailure()
 {
-    frmJsFileOut dialog;
+    frmJsFileOut dialog(t_->session());
     auto* ok = child<QPushButton>(&dialog, "cmdOK");
     FileDialogs::setNextFileName(t_->folder() + QStringLiteral("/no such folder/x.txt"));
     dialog.cmdFind_Click();
@@ -136,7 +119,7 @@ void ExchangeWindowsTest::exportDialogCancelAndFailure()
 
 void ExchangeWindowsTest::importDialogChoosing()
 {
-    frmJsVerSelect dialog(nullptr);
+    frmJsVerSelect dialog(t_->session());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("从外部文件导入数据"));
     auto* version = child<QComboBox>(&dialog, "cboVer");
     QCOMPARE(version->count(), 1);
@@ -154,7 +137,7 @@ void ExchangeWindowsTest::importDialogChoosing()
 void ExchangeWindowsTest::importReplacesDataAndSettings()
 {
     t_->addRoom(QStringLiteral("old"));
-    frmJsVerSelect dialog(nullptr);
+    frmJsVerSelect dialog(t_->session());
     FileDialogs::setNextFileName(exportedFile());
     dialog.cmdFind_Click();
     Prompt::setNextAnswer(QMessageBox::Yes);
@@ -163,8 +146,8 @@ void ExchangeWindowsTest::importReplacesDataAndSettings()
     QCOMPARE(Prompt::shown(), QStringList{QStringLiteral("导入数据会删除和覆盖目前系统里的所有数据，您确认导入吗？")});
     QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(3));
     QCOMPARE(t_->count(QStringLiteral("Fee")), qint64(8));
-    QCOMPARE(PeiZhiRec.DxTail.trimmed(), QStringLiteral("金橘子"));
-    QCOMPARE(PeiZhiRec.intDxPassDays, qint16(-3));
+    QCOMPARE(t_->session().settings().DxTail.trimmed(), QStringLiteral("金橘子"));
+    QCOMPARE(t_->session().settings().intDxPassDays, qint16(-3));
     QVERIFY(child<QLineEdit>(&dialog, "txtPath")->text().isEmpty());
     QVERIFY(!child<QPushButton>(&dialog, "cmdOK")->isEnabled());
     QVERIFY(child<QPushButton>(&dialog, "cmdNo")->isEnabled());
@@ -186,9 +169,9 @@ void ExchangeWindowsTest::importDeclinedOrRefused()
     QFETCH(int, messages);
     t_->addRoom(QStringLiteral("old"));
     if (registered)
-        QVERIFY(SaveDxUser(MdbConn(), PeiZhiRec, "1", "Nokia", "COM3", "0"));
+        t_->changeSettings([this](PeiZhi& s) { QVERIFY(SaveDxUser(t_->db(), s, "1", "Nokia", "COM3", "0")); });
     const QStringList before = tableDump(t_->db());
-    frmJsVerSelect dialog(nullptr);
+    frmJsVerSelect dialog(t_->session());
     FileDialogs::setNextFileName(exportedFile());
     dialog.cmdFind_Click();
     Prompt::setNextAnswer(QMessageBox::StandardButton(answer));
@@ -207,14 +190,14 @@ void ExchangeWindowsTest::failedImportKeepsSettings()
     QByteArray bytes = readBytes(path);
     bytes.replace("[Fee]\r\n", "[Fee] \r\n");
     writeBytes(path, bytes);
-    const PeiZhi before = PeiZhiRec;
-    frmJsVerSelect dialog(nullptr);
+    const PeiZhi before = t_->session().settings();
+    frmJsVerSelect dialog(t_->session());
     FileDialogs::setNextFileName(path);
     dialog.cmdFind_Click();
     Prompt::setNextAnswer(QMessageBox::Yes);
     dialog.cmdOK_Click();
     QCOMPARE(dialog.statusText(), QStringLiteral("导入数据时遇到数据行[11]格式错误,导入失败!"));
-    QCOMPARE(PeiZhiRec.DxTail, before.DxTail);
+    QCOMPARE(t_->session().settings().DxTail, before.DxTail);
     PeiZhi stored;
     QVERIFY(LoadPeiZhi(t_->db(), stored));
     QCOMPARE(stored.DxTail, before.DxTail);
@@ -223,16 +206,45 @@ void ExchangeWindowsTest::failedImportKeepsSettings()
 
 void ExchangeWindowsTest::importRefreshesMainWindow()
 {
-    frmMain main(MdbConn());
+    frmMain main(t_->session());
     QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 0);
-    frmJsVerSelect dialog(&main, &main);
-    FileDialogs::setNextFileName(exportedFile());
-    dialog.cmdFind_Click();
-    Prompt::setNextAnswer(QMessageBox::Yes);
-    dialog.cmdOK_Click();
-    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    const QString file = exportedFile();
+    driveModal<frmJsVerSelect>([&] { child<QAction>(&main, "mnuDataIn")->trigger(); },
+                               [&](frmJsVerSelect& dialog) {
+                                   FileDialogs::setNextFileName(file);
+                                   dialog.cmdFind_Click();
+                                   Prompt::setNextAnswer(QMessageBox::Yes);
+                                   dialog.cmdOK_Click();
+                                   QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+                               });
     QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 3);
     QCOMPARE(child<QLabel>(&main, "lblFjNum1")->text().trimmed(), QStringLiteral("3"));
+}
+
+// A file whose settings send the backup onto the database: the import goes through, and the main window says
+// at once that the backup path cannot be used.
+void ExchangeWindowsTest::importedBackupPathOntoTheDatabaseIsTold()
+{
+    const QString link = t_->folder() + QStringLiteral("/data.txt");
+    QVERIFY(QFile::link(t_->path(), link));
+    TestDb source;
+    PeiZhi settings = exchangeSettings(source.db());
+    settings.intAutoBkup = 1;
+    settings.strAutoBkup = link;
+    const QString path = t_->folder() + QStringLiteral("/source.txt");
+    QVERIFY(ExportToFile(source.db(), settings, false, path, {}));
+
+    frmMain main(t_->session());
+    driveModal<frmJsVerSelect>([&] { child<QAction>(&main, "mnuDataIn")->trigger(); },
+                               [&](frmJsVerSelect& dialog) {
+                                   FileDialogs::setNextFileName(path);
+                                   dialog.cmdFind_Click();
+                                   Prompt::setNextAnswer(QMessageBox::Yes);
+                                   dialog.cmdOK_Click();
+                                   QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+                               });
+    QCOMPARE(main.statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
+    QCOMPARE(t_->session().settings().strAutoBkup.trimmed(), link);
 }
 
 QTEST_MAIN(ExchangeWindowsTest)

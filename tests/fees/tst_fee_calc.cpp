@@ -411,6 +411,18 @@ void FeeCalcTest::validation_data()
     QTest::newRow("unchecked rows are not checked")
         << QStringList{"water.checked=0", "water.amount=x", "deposit.checked=0", "deposit.amount=-5"} << ""
         << FeeBox::None;
+    // Amounts beyond single precision would be stored as infinity.
+    QTest::newRow("rent 1e39") << QStringList{"rent.amount=1e39"} << "房租数额过大！" << FeeBox::Zj;
+    QTest::newRow("water metered 1e308") << QStringList{"water.amount=1e308"} << "按用量计算水费数额过大！"
+                                         << FeeBox::Shui;
+    QTest::newRow("water shared 3.5e38") << QStringList{"water.shared=3.5e38"} << "平摊水费数额过大！"
+                                         << FeeBox::ShuiOut;
+    QTest::newRow("electricity parts fit, their sum does not")
+        << QStringList{"elec.amount=3e38", "elec.shared=3e38"} << "平摊电费数额过大！" << FeeBox::DianGu;
+    QTest::newRow("gas 1e39") << QStringList{"gas.amount=1e39"} << "煤气费数额过大！" << FeeBox::Mei;
+    QTest::newRow("other 1e39") << QStringList{"other.amount=1e39"} << "其他费数额过大！" << FeeBox::Other;
+    QTest::newRow("deposit 1e39") << QStringList{"deposit.amount=1e39"} << "押金数额过大！" << FeeBox::Yj;
+    QTest::newRow("largest float passes") << QStringList{"rent.amount=3.4028235e38"} << "" << FeeBox::None;
 }
 
 void FeeCalcTest::validation()
@@ -437,6 +449,8 @@ void FeeCalcTest::readingsMustBeNumbers_data()
     QTest::newRow("electricity end") << QStringList{"elec.qmz=2100度"} << FeeBox::DianFengQmz;
     QTest::newRow("gas start") << QStringList{"gas.qcz=x"} << FeeBox::MeiQcz;
     QTest::newRow("unchecked row ignored") << QStringList{"gas.checked=0", "gas.qcz=x"} << FeeBox::None;
+    QTest::newRow("water end 1e39") << QStringList{"water.qmz=1e39"} << FeeBox::ShuiQmz;
+    QTest::newRow("gas start 1e308") << QStringList{"gas.qcz=1e308"} << FeeBox::MeiQcz;
 }
 
 void FeeCalcTest::readingsMustBeNumbers()

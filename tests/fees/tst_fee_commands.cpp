@@ -1,13 +1,12 @@
 // The main window's fee buttons: collecting, correcting and deleting through the fee list.
-#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/peizhi.h"
-#include "fees/fee_commands.h"
-#include "fees/fee_list.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
-#include "test_db.h"
+#include "rooms/fee_list.h"
+#include "rooms/room_controller.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +18,7 @@
 #include <QtTest>
 
 using namespace zuke;
+using zuke::test::child;
 using zuke::test::TestDb;
 
 namespace {
@@ -33,14 +33,16 @@ struct MainFixture
     QTreeWidget* list = nullptr;
     QLineEdit* zjTo = nullptr;
 
-    MainFixture()
+    // Nothing but rent collected unless `settings` says otherwise.
+    explicit MainFixture(const PeiZhi& settings = PeiZhi())
     {
         room = t.addRoom(QStringLiteral("101"));
         cz = t.addTenancy(room, true, QStringLiteral("张三"));
-        main = std::make_unique<frmMain>(t.db());
-        list = main->findChild<QTreeWidget*>(QStringLiteral("ListView2"));
-        zjTo = main->findChild<QLineEdit*>(QStringLiteral("txtZjTo"));
-        QCOMPARE(main->lngCurCzID, cz);
+        t.session().setSettings(settings);
+        main = std::make_unique<frmMain>(t.session());
+        list = child<QTreeWidget>(main.get(), "ListView2");
+        zjTo = child<QLineEdit>(main.get(), "txtZjTo");
+        QCOMPARE(main->rooms().currentTenancyId(), cz);
     }
     ~MainFixture() { main.reset(); }
 
@@ -57,14 +59,14 @@ struct MainFixture
         CountFeeAndUpdateCz(t.db(), room, cz, r.feeType);
         return id;
     }
-    void reloadList() { main->GetFangJian(); }
+    void reloadList() { main->rooms().GetFangJian(); }
     QString paidTo()
     {
         Statement st = t.db().prepare(QStringLiteral("SELECT czZjTo FROM ChuZu WHERE czID = ?"));
         st.bind(1, cz);
         return st.next() ? st.text(0) : QString();
     }
-    void press(const char* name) { main->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+    void press(const char* name) { child<QPushButton>(main.get(), name)->click(); }
     // Runs `drive` on the fee window once the button has opened it modally.
     void pressAndDrive(const char* name, const std::function<void(frmFeeEdit&)>& drive)
     {
@@ -102,10 +104,8 @@ private Q_SLOTS:
 
 void FeeCommandsTest::init()
 {
-    Prompt::setTesting(true);
-    Prompt::clearShown();
+    zuke::test::resetTestState();
     Clock::setToday(QDate(2014, 9, 3));
-    PeiZhiRec = PeiZhi();
 }
 
 void FeeCommandsTest::cleanup()
@@ -146,7 +146,7 @@ void FeeCommandsTest::deleteAsksAndRecomputes()
     QCOMPARE(f.list->topLevelItemCount(), 1);
     QCOMPARE(f.paidTo(), QStringLiteral("2014-09-30"));
     QCOMPARE(f.zjTo->text(), QStringLiteral("2014-09-30"));
-    QCOMPARE(f.main->statusText(), QStringLiteral("获取租赁信息成功!"));
+    QCOMPARE(f.main->statusText(), zuke::test::backupDoneText());
 
     f.list->topLevelItem(0)->setSelected(true);
     Prompt::setNextAnswer(QMessageBox::Yes);
@@ -193,11 +193,12 @@ void FeeCommandsTest::collectThroughButton()
 
 void FeeCommandsTest::paymentTurnsTheRoomBlack()
 {
-    PeiZhiRec.intHaveShui = 1;
-    MainFixture f;
+    PeiZhi settings;
+    settings.intHaveShui = 1;
+    MainFixture f(settings);
     // Rent and water unpaid since 2014-08-31; on 2014-10-03 both are overdue.
     Clock::setToday(QDate(2014, 10, 3));
-    f.main->GetandDispChuZu(-1, QString());
+    f.main->rooms().GetandDispChuZu(-1, QString());
     auto* rooms = f.main->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
     auto* inArrears = f.main->findChild<QLabel*>(QStringLiteral("lblFjNum3"));
     QCOMPARE(rooms->topLevelItem(0)->foreground(0).color(), QColor(Qt::red));

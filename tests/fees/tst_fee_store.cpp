@@ -260,6 +260,11 @@ void FeeStoreTest::deleteRecomputes_data()
                               << "2014-08-31";
     QTest::newRow("deposit") << "押金" << 1 << "czZjTo"
                              << "2099-01-01";
+    // An imported file may hold any text as the kind: such a record goes like a deposit.
+    QTest::newRow("kind none of the six") << "租金补差" << 2 << "czZjTo"
+                                          << "2099-01-01";
+    QTest::newRow("rent with a trailing blank") << "房租 " << 1 << "czZjTo"
+                                                << "2099-01-01";
 }
 
 void FeeStoreTest::deleteRecomputes()
@@ -268,7 +273,7 @@ void FeeStoreTest::deleteRecomputes()
     QFETCH(int, records);
     QFETCH(QString, column);
     Fixture f;
-    // A deposit changes no tenancy field, whatever it holds.
+    // A deposit (or a kind none of the six) changes no tenancy field, whatever it holds.
     Statement mark = f.t.db().prepare(QStringLiteral("UPDATE ChuZu SET czZjTo = '2099-01-01' WHERE czID = ?"));
     mark.bind(1, f.cz);
     QVERIFY(mark.exec());
@@ -313,7 +318,7 @@ void FeeStoreTest::deleteOnlyWaterTakesPreviousTenancysReading()
     const qint64 id = AddFeeToMdb(t.db(), r);
     QVERIFY(deleteFee(t.db(), room, cz, id, QStringLiteral("水费")).ok);
     TenancyPaidToTexts back;
-    QCOMPARE(readTenancyPaidTo(t.db(), cz, back), ReadResult::Ok);
+    QCOMPARE(readTenancyPaidTo(t.db(), cz, back), ReadStatus::Found);
     QFETCH(float, reading);
     QCOMPARE(back.readings[0], floatText(reading));
     QCOMPARE(back.paidTo[KindWater], QStringLiteral("2014-08-31"));
@@ -338,14 +343,14 @@ void FeeStoreTest::tenancyReadBack()
 {
     Fixture f;
     TenancyFeeView v;
-    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz, v), ReadResult::Ok);
+    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz, v), ReadStatus::Found);
     QCOMPARE(v.start, QStringLiteral("2014-09-01"));
     QCOMPARE(v.units[KindRent], QStringLiteral("月"));
     QCOMPARE(v.paidTo[KindOther], QStringLiteral("2014-08-31"));
     QCOMPARE(v.zujin, QStringLiteral("1500"));
     QCOMPARE(v.yajin, QStringLiteral("500"));
     QCOMPARE(v.readings[0], QStringLiteral("0"));
-    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz + 50, v), ReadResult::NoRow);
+    QCOMPARE(readTenancyFeeView(f.t.db(), f.cz + 50, v), ReadStatus::Missing);
 }
 
 QTEST_GUILESS_MAIN(FeeStoreTest)

@@ -6,8 +6,8 @@
 #include "core/peizhi.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
-#include "test_db.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,13 +18,32 @@
 #include <QtTest>
 
 using namespace zuke;
+using zuke::test::child;
 using zuke::test::TestDb;
 
 namespace {
 
+// Every kind collected, with rates, and receipts printed.
+PeiZhi collectingEverything()
+{
+    PeiZhi s;
+    s.intHaveShui = 1;
+    s.intHaveDian = 1;
+    s.intHaveMei = 1;
+    s.intHaveOther = 1;
+    s.ShuiRate = 2.5f;
+    s.ShuiOutRate = 4;
+    s.DianFengRate = 0.55f;
+    s.DianGuRate = 10;
+    s.MeiRate = 3;
+    s.intPrint = 1;
+    return s;
+}
+
 struct Fixture
 {
     TestDb t;
+    PeiZhi settings = collectingEverything();
     qint64 room = -1;
     qint64 cz = -1;
     Fixture()
@@ -44,7 +63,7 @@ struct Fixture
     }
     std::unique_ptr<frmFeeEdit> open(int mode = 0, const QStringList& row = {}, qint64 feeId = -1)
     {
-        return std::make_unique<frmFeeEdit>(t.db(), view(), room, cz, mode, row, feeId);
+        return std::make_unique<frmFeeEdit>(t.db(), settings, view(), room, cz, mode, row, feeId);
     }
     QString field(const char* column)
     {
@@ -59,14 +78,6 @@ struct Fixture
         return out;
     }
 };
-
-template <typename T = QWidget> T* child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no control %s", name);
-    return c;
-}
 
 void click(QWidget& w, const char* name)
 {
@@ -132,19 +143,8 @@ private Q_SLOTS:
 
 void FeeWindowTest::init()
 {
-    Prompt::setTesting(true);
+    zuke::test::resetTestState();
     Clock::setToday(QDate(2014, 9, 3));
-    PeiZhiRec = PeiZhi();
-    PeiZhiRec.intHaveShui = 1;
-    PeiZhiRec.intHaveDian = 1;
-    PeiZhiRec.intHaveMei = 1;
-    PeiZhiRec.intHaveOther = 1;
-    PeiZhiRec.ShuiRate = 2.5f;
-    PeiZhiRec.ShuiOutRate = 4;
-    PeiZhiRec.DianFengRate = 0.55f;
-    PeiZhiRec.DianGuRate = 10;
-    PeiZhiRec.MeiRate = 3;
-    PeiZhiRec.intPrint = 1;
 }
 
 void FeeWindowTest::cleanup()
@@ -187,9 +187,9 @@ void FeeWindowTest::opensForCollecting()
 
 void FeeWindowTest::switchedOffKindIsUnavailable()
 {
-    PeiZhiRec.intHaveShui = 0;
-    PeiZhiRec.intPrint = 0;
     Fixture f;
+    f.settings.intHaveShui = 0;
+    f.settings.intPrint = 0;
     auto w = f.open();
     QVERIFY(!child(*w, "chkShui")->isEnabled());
     QVERIFY(child(*w, "chkZj")->isEnabled());
@@ -333,6 +333,10 @@ void FeeWindowTest::validationMessages_data()
                                     << "txtYj";
     QTest::newRow("rent checked before water") << QStringList{rent, "click:chkShui"} << "房租没有设定费用区间！"
                                                << "";
+    QTest::newRow("rent 1e39") << QStringList{rent, rentCycle, "set:txtZj=1e39"} << "房租数额过大！"
+                               << "txtZj";
+    QTest::newRow("deposit 1e308") << QStringList{"click:chkYj", "set:txtYj=1e308"} << "押金数额过大！"
+                                   << "txtYj";
 }
 
 void FeeWindowTest::validationMessages()
@@ -391,20 +395,18 @@ void FeeWindowTest::pickedEndGivesFraction()
 
 void FeeWindowTest::endBoxClickOpensPicker_data()
 {
-    QTest::addColumn<QString>("picked");
+    QTest::addColumn<int>("pickedDay"); // of September; 0 closes the picker
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("half month") << "公历2014年 09月15日"
-                                << "0.50"
+    QTest::newRow("half month") << 15 << "0.50"
                                 << "750.0";
-    QTest::newRow("cancelled") << ""
-                               << "0"
+    QTest::newRow("cancelled") << 0 << "0"
                                << "0.0";
 }
 
 void FeeWindowTest::endBoxClickOpensPicker()
 {
-    QFETCH(QString, picked);
+    QFETCH(int, pickedDay);
     Fixture f;
     auto w = f.open();
     w->show();
@@ -414,10 +416,20 @@ void FeeWindowTest::endBoxClickOpensPicker()
         auto* picker = w->findChild<frmInDate*>();
         QVERIFY(picker);
         opened = true;
-        QCOMPARE(strInDate, QStringLiteral("公历2014年 08月31日"));
-        if (!picked.isEmpty())
-            strInDate = picked;
-        picker->reject();
+        // It opens on the end box's date.
+        QCOMPARE(picker->shownMonth().year, 2014);
+        QCOMPARE(picker->shownMonth().month, 8);
+        if (pickedDay == 0) {
+            picker->reject();
+            return;
+        }
+        picker->findChild<QPushButton*>(QStringLiteral("cmdNextMonth"))->click();
+        for (int cell = 0; cell < frmInDate::kCells; ++cell) {
+            if (picker->dayOfCell(cell) == pickedDay) {
+                picker->chooseCell(cell);
+                break;
+            }
+        }
     });
     QTest::mouseClick(child(*w, "txtZjEnd"), Qt::LeftButton);
     QVERIFY(opened);

@@ -1,15 +1,16 @@
 // The receipt after a payment: what it takes from the fee window, the tenancy panel and the settings, and a
 // printer failure that leaves the payment stored.
-#include "app/main_window.h"
 #include "core/clock.h"
 #include "core/peizhi.h"
+#include "fake_printer.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
-#include "test_db.h"
+#include "rooms/room_controller.h"
+#include "rooms/tenancy_panel.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QCheckBox>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -30,10 +31,9 @@ private Q_SLOTS:
 
 void ReceiptFromFeeTest::init()
 {
-    Prompt::setTesting(true);
+    zuke::test::resetTestState();
     Clock::setToday(QDate(2014, 9, 3));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    PeiZhiRec = PeiZhi();
 }
 
 void ReceiptFromFeeTest::cleanup()
@@ -74,23 +74,35 @@ void ReceiptFromFeeTest::formFigures()
 void ReceiptFromFeeTest::paymentReceipt_data()
 {
     QTest::addColumn<int>("intPrint");
-    QTest::addColumn<QString>("failure");
-    QTest::newRow("receipt form") << 1 << "票据打印收据出错!";
-    QTest::newRow("A4 sheet") << 2 << "A4纸打印收据出错!";
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("prints");
+    QTest::addColumn<QString>("failure"); // empty: the receipt is printed
+    QTest::newRow("receipt form printed") << 1 << true << true << "";
+    QTest::newRow("A4 sheet printed") << 2 << true << true << "";
+    QTest::newRow("receipt form, no printer") << 1 << false << true << "票据打印收据出错!";
+    QTest::newRow("A4 sheet, no printer") << 2 << false << true << "A4纸打印收据出错!";
+    QTest::newRow("A4 sheet, printer fails") << 2 << true << false << "A4纸打印收据出错!";
 }
 
 void ReceiptFromFeeTest::paymentReceipt()
 {
     QFETCH(int, intPrint);
+    QFETCH(bool, installed);
+    QFETCH(bool, prints);
     QFETCH(QString, failure);
+    test::FakePrinter printer;
+    printer.installed = installed;
+    printer.prints = prints;
     TestDb t;
     const qint64 room = t.addRoom(QStringLiteral("101"));
     const qint64 cz = t.addTenancy(room, true, QStringLiteral("张三"));
-    PeiZhiRec.intPrint = quint8(intPrint);
-    PeiZhiRec.strCompany = QStringLiteral("金橘子物业");
-    frmMain main(t.db());
+    PeiZhi settings;
+    settings.intPrint = quint8(intPrint);
+    settings.strCompany = QStringLiteral("金橘子物业");
+    t.session().setSettings(settings);
+    frmMain main(t.session());
     main.show();
-    QCOMPARE(main.lngCurCzID, cz);
+    QCOMPARE(main.rooms().currentTenancyId(), cz);
 
     ReceiptData seen;
     bool driven = false;
@@ -102,7 +114,7 @@ void ReceiptFromFeeTest::paymentReceipt()
         w->findChild<QCheckBox*>(QStringLiteral("chkZj"))->click();
         w->findChild<QPushButton*>(QStringLiteral("cmdZj1"))->click();
         w->findChild<QCheckBox*>(QStringLiteral("chkYj"))->click();
-        seen = receiptDataForPayment(main, *w);
+        seen = receiptDataForPayment(*zuke::test::child<TenancyPanel>(&main, "TenancyPanel"), settings, *w);
         w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
         if (w->isVisible())
             w->reject();
@@ -125,9 +137,16 @@ void ReceiptFromFeeTest::paymentReceipt()
 
     // Both records are stored whatever the printer does.
     QCOMPARE(t.count(QStringLiteral("Fee")), 2);
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a default printer");
-    QCOMPARE(main.statusText(0), failure);
+    QCOMPARE(printer.printed.size(), installed ? 1 : 0);
+    if (installed) {
+        QCOMPARE(printer.layouts.first(), intPrint == 1 ? ReceiptLayout::Form : ReceiptLayout::A4);
+        QCOMPARE(printer.printed.first().tenantName, seen.tenantName);
+        QCOMPARE(printer.printed.first().total, seen.total);
+    }
+    if (failure.isEmpty())
+        QVERIFY(!main.statusText(0).contains(QStringLiteral("打印收据出错")));
+    else
+        QCOMPARE(main.statusText(0), failure);
 }
 
 QTEST_MAIN(ReceiptFromFeeTest)

@@ -1,5 +1,6 @@
 // Receipts printed to PDF and to an image: texts where they belong in millimetres, rules where the grid has them,
 // and the failure when there is no printer.
+#include "fake_printer.h"
 #include "fees/receipt_printer.h"
 #include "receipt_samples.h"
 
@@ -8,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPdfWriter>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -321,8 +321,7 @@ void ReceiptPdfTest::a4Rules()
 
 void ReceiptPdfTest::noPrinter()
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        QSKIP("this machine has a default printer");
+    test::FakePrinter printer; // no printer installed
     const ReceiptData data = sampleReceipt(SampleRent);
     const ReceiptOutcome form = PrintPj(data);
     QVERIFY(!form.ok);
@@ -333,6 +332,7 @@ void ReceiptPdfTest::noPrinter()
     // The settings pick the layout: 1 the form, anything else the sheet.
     QCOMPARE(printReceipt(1, data).statusText, QStringLiteral("票据打印收据出错!"));
     QCOMPARE(printReceipt(2, data).statusText, QStringLiteral("A4纸打印收据出错!"));
+    QVERIFY(printer.printed.isEmpty());
 }
 
 QTEST_MAIN(ReceiptPdfTest)

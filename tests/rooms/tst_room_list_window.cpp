@@ -1,5 +1,6 @@
 // The main window's room list, search row, counters and tenancy panel display.
-#include "main_window_fixture.h"
+#include "rooms/room_controller.h"
+#include "window_fixture.h"
 
 #include "rooms/room_list_panel.h"
 
@@ -35,8 +36,8 @@ void RoomListWindowTest::emptyDatabase()
     for (const char* name :
          {"cmdChuZu", "cmdGaiZu", "cmdJieZu", "cmdYes", "cmdNo", "cmdAdd", "cmdEdit", "cmdDel", "ListView2"})
         QVERIFY2(!f.enabled(name), name);
-    QCOMPARE(w.lngCurFjID, qint64(-1));
-    QCOMPARE(w.lngCurCzID, qint64(-1));
+    QCOMPARE(w.rooms().currentRoomId(), qint64(-1));
+    QCOMPARE(w.rooms().currentTenancyId(), qint64(-1));
     QCOMPARE(f.get<QComboBox>("cboFind")->currentText(), QStringLiteral("房间号:"));
     QCOMPARE(f.get<QComboBox>("cboSex")->count(), 2);
     QCOMPARE(f.get<QComboBox>("cboOtherUnit")->itemText(4), QStringLiteral("年"));
@@ -72,8 +73,8 @@ void RoomListWindowTest::showsRoomsTenantsAndArrears()
 
     // The first room is shown with its tenancy and fee records.
     QCOMPARE(f.list()->currentItem(), first);
-    QCOMPARE(w.lngCurFjID, r101);
-    QCOMPARE(w.lngCurCzID, c101);
+    QCOMPARE(w.rooms().currentRoomId(), r101);
+    QCOMPARE(w.rooms().currentTenancyId(), c101);
     QCOMPARE(f.get<QLineEdit>("txtNo")->text(), QStringLiteral("101"));
     QCOMPARE(f.get<QLineEdit>("txtArea")->text(), QStringLiteral("30"));
     QCOMPARE(f.get<QLineEdit>("txtName")->text(), QStringLiteral("张三"));
@@ -94,7 +95,7 @@ void RoomListWindowTest::showsRoomsTenantsAndArrears()
 
     // The room in arrears names its overdue charges.
     f.pick(1);
-    QCOMPARE(w.lngCurCzID, c103);
+    QCOMPARE(w.rooms().currentTenancyId(), c103);
     QCOMPARE(f.get<QLabel>("lblQfStatus")->text(), QStringLiteral("房租、水费、电费欠费"));
     QCOMPARE(f.get<QTreeWidget>("ListView2")->topLevelItemCount(), 0);
     QVERIFY(!f.enabled("cmdEdit"));
@@ -121,14 +122,14 @@ void RoomListWindowTest::searchSelectsWithoutFiltering()
     }
     QCOMPARE(selected, QList<int>({0, 1, 2, 4}));
     QCOMPARE(f.list()->currentItem(), f.list()->topLevelItem(0));
-    QCOMPARE(w.lngCurCzID, c);
+    QCOMPARE(w.rooms().currentTenancyId(), c);
 
     // Enter in the search box searches too; the first match is shown.
     f.get<QLineEdit>("txtFind")->setText(QStringLiteral("02"));
     QTest::keyClick(f.get<QLineEdit>("txtFind"), Qt::Key_Return);
     QCOMPARE(f.list()->currentItem(), f.list()->topLevelItem(3));
     QCOMPARE(f.get<QLineEdit>("txtNo")->text(), QStringLiteral("102"));
-    QCOMPARE(w.lngCurCzID, qint64(-1));
+    QCOMPARE(w.rooms().currentTenancyId(), qint64(-1));
     QVERIFY(f.enabled("cmdChuZu"));
 
     // An ended tenant selects nothing; the first room is shown.
@@ -172,8 +173,8 @@ void RoomListWindowTest::vacantRoomShowsRoomOnly()
     QCOMPARE(f.get<QLineEdit>("txtAbout")->text(), QStringLiteral("带阳台"));
     QCOMPARE(f.get<QLineEdit>("txtName")->text(), QString());
     QCOMPARE(f.get<QComboBox>("cboZjUnit")->currentIndex(), -1);
-    QCOMPARE(w.lngCurFjID, r);
-    QCOMPARE(w.lngCurCzID, qint64(-1));
+    QCOMPARE(w.rooms().currentRoomId(), r);
+    QCOMPARE(w.rooms().currentTenancyId(), qint64(-1));
     QVERIFY(f.enabled("cmdChuZu") && !f.enabled("cmdGaiZu") && !f.enabled("cmdAdd"));
     QCOMPARE(f.counters(), QStringLiteral("   1|   0|   0"));
 }
@@ -223,7 +224,7 @@ void RoomListWindowTest::refreshAfterFeesAndImport()
     f.get<QLineEdit>("txtZjTo")->setText(QStringLiteral("2014-09-30"));
     f.get<QLineEdit>("txtShuiTo")->setText(QStringLiteral("2014-08-31"));
     f.get<QLineEdit>("txtDianTo")->setText(QStringLiteral("2014-08-31"));
-    w.refreshCurrentArrears();
+    w.rooms().refreshCurrentArrears();
     QVERIFY(!RoomListPanel::isArrearsEntry(f.list()->topLevelItem(0)));
     QCOMPARE(f.get<QLabel>("lblQfStatus")->text(), QString());
     QCOMPARE(f.counters(), QStringLiteral("   2|   1|   0"));
@@ -231,13 +232,13 @@ void RoomListWindowTest::refreshAfterFeesAndImport()
     // An import brought a third room; the search set in the search row is repeated.
     f.t.addRoom(QStringLiteral("302"));
     f.get<QLineEdit>("txtFind")->setText(QStringLiteral(" 02"));
-    w.reloadAfterImport();
+    w.rooms().reloadAfterImport();
     QCOMPARE(f.list()->topLevelItemCount(), 3);
     QCOMPARE(f.list()->currentItem()->text(0), QStringLiteral("102"));
     QVERIFY(f.list()->topLevelItem(2)->isSelected());
     QCOMPARE(f.counters(), QStringLiteral("   3|   1|   1"));
     f.get<QLineEdit>("txtFind")->setText(QStringLiteral("  "));
-    w.reloadAfterImport();
+    w.rooms().reloadAfterImport();
     QCOMPARE(f.list()->currentItem(), f.list()->topLevelItem(0));
     QVERIFY(!f.list()->topLevelItem(1)->isSelected());
 }

@@ -1,10 +1,8 @@
-#include "app/main_window.h"
 #include "core/peizhi.h"
-#include "core/startup.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_register.h"
-#include "test_db.h"
 #include "widgets/prompt.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -106,12 +104,10 @@ void RoomRegisterTest::initTestCase()
 
 void RoomRegisterTest::init()
 {
-    testDb_ = std::make_unique<TestDb>();
-    QVERIFY(LoadPeiZhi(testDb_->db(), PeiZhiRec));
+    zuke::test::resetTestState();
     // The automatic backup after each change writes beside this database, not into the working folder.
-    strMdbFile = testDb_->path();
-    main_ = std::make_unique<frmMain>(testDb_->db());
-    Prompt::clearShown();
+    testDb_ = std::make_unique<TestDb>();
+    main_ = std::make_unique<frmMain>(testDb_->session());
 }
 
 void RoomRegisterTest::cleanup()
@@ -119,7 +115,6 @@ void RoomRegisterTest::cleanup()
     register_.reset();
     main_.reset();
     testDb_.reset();
-    strMdbFile.clear();
 }
 
 DialogSeen RoomRegisterTest::clickWithDialog(const char* button, const DialogInput& input)
@@ -184,7 +179,7 @@ void RoomRegisterTest::addRoom()
     QFETCH(QString, about);
     QFETCH(QString, storedAbout);
     testDb_->addRoom(QStringLiteral("1"));
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     QCOMPARE(roomCount(), QStringLiteral("1"));
 
     const DialogSeen seen = clickWithDialog("cmdAdd", {no, area, about});
@@ -219,7 +214,7 @@ void RoomRegisterTest::addDuplicateNumber()
 {
     QFETCH(QString, typed);
     testDb_->addRoom(QStringLiteral("A101"), QStringLiteral("30"), QStringLiteral("原有"));
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
 
     QVERIFY(clickWithDialog("cmdAdd", {typed, QStringLiteral("10"), QString()}).opened);
     QCOMPARE(register_->statusText(), QStringLiteral("房间:") + typed + QStringLiteral("已存在,房间添加失败!"));
@@ -230,7 +225,7 @@ void RoomRegisterTest::addDuplicateNumber()
 
 void RoomRegisterTest::blankNumberRefused()
 {
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     const DialogSeen seen = clickWithDialog("cmdAdd", {QStringLiteral("   "), QStringLiteral("12"), QString()});
     QCOMPARE(seen.status, QStringLiteral("房间号不能为空!"));
     QCOMPARE(testDb_->count(QStringLiteral("fangjian")), 0);
@@ -265,7 +260,7 @@ void RoomRegisterTest::editDialogKeys()
 void RoomRegisterTest::cancelledDialogChangesNothing()
 {
     const qint64 id = testDb_->addRoom(QStringLiteral("201"), QStringLiteral("40"), QStringLiteral("旧"));
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
 
     QVERIFY(clickWithDialog("cmdAdd", {QStringLiteral("202"), {}, {}, false}).opened);
     selectRow(0);
@@ -282,7 +277,7 @@ void RoomRegisterTest::modifyRoom()
 {
     testDb_->addRoom(QStringLiteral("301"));
     const qint64 id = testDb_->addRoom(QStringLiteral("302"), QStringLiteral("25"), QStringLiteral("  朝北  "));
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     selectRow(1);
 
     // Another room's number is accepted when modifying.
@@ -319,7 +314,7 @@ void RoomRegisterTest::nothingSelected()
 {
     QFETCH(QString, button);
     QFETCH(QString, status);
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     const DialogSeen seen = clickWithDialog(qPrintable(button), {QStringLiteral("x"), {}, {}});
     QVERIFY(!seen.opened);
     QCOMPARE(register_->statusText(), status);
@@ -337,7 +332,7 @@ void RoomRegisterTest::deleteRoomRemovesTenanciesAndFees()
         testDb_->addFee(cz, QStringLiteral("房租"), 1500);
         testDb_->addFee(cz, QStringLiteral("押金"), 500);
     }
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     selectRow(1);
 
     Prompt::setNextAnswer(QMessageBox::Yes);
@@ -361,7 +356,7 @@ void RoomRegisterTest::deleteAnsweredNoKeepsEverything()
     const qint64 room = testDb_->addRoom(QStringLiteral("501"));
     const qint64 cz = testDb_->addTenancy(room, false, QStringLiteral("赵六"));
     testDb_->addFee(cz, QStringLiteral("水费"), 30);
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     selectRow(0);
 
     Prompt::setNextAnswer(QMessageBox::No);
@@ -401,7 +396,7 @@ void RoomRegisterTest::databaseFailure()
     QVERIFY(testDb_->db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON fangjian "
                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                       .arg(refusedStatement)));
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     selectRow(0);
 
     if (button == QLatin1String("cmdDel"))
@@ -421,7 +416,7 @@ void RoomRegisterTest::loadFailure()
 {
     testDb_->addRoom(QStringLiteral("801"));
     QVERIFY(testDb_->db().execute(QStringLiteral("DROP TABLE fangjian")));
-    register_ = std::make_unique<frmRoom>(testDb_->db(), main_.get());
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
     QCOMPARE(register_->statusText(), QStringLiteral("共享冲突,读取房间信息出错!"));
     QCOMPARE(roomCount(), QStringLiteral("0"));
 }
@@ -440,7 +435,7 @@ void RoomRegisterTest::openedModallyFromMainWindow()
                window->findChild<QLabel*>(QStringLiteral("lblRoomNums"))->text() == QStringLiteral("2");
         window->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
     });
-    main_->openRoomRegister();
+    zuke::test::child<QPushButton>(main_.get(), "cmdRoom")->click();
     QVERIFY(seen);
 }
 

@@ -1,8 +1,10 @@
 // Renting out, changing and ending a tenancy in the main window, checked in the database after each step.
-#include "main_window_fixture.h"
+#include "rooms/room_controller.h"
+#include "window_fixture.h"
 
 #include "rooms/room_list_panel.h"
 #include "rooms/tenancy_panel.h"
+#include "widgets/prompt.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -70,8 +72,8 @@ int rowOfRoom(MainWindowFixture& f, qint64 fjID)
 // The rest of the window is locked while an edit is open, and free again afterwards.
 void checkLocked(MainWindowFixture& f, bool locked)
 {
-    for (const char* name : {"ListView1", "cboFind", "txtFind", "cmdFind", "cmdRoom", "cmdPeiZhi", "cmdCzHist",
-                             "cmdTongJi", "cmdDxHist", "cmdExit"})
+    for (const char* name :
+         {"ListView1", "cboFind", "txtFind", "cmdFind", "cmdRoom", "cmdPeiZhi", "cmdCzHist", "cmdTongJi", "cmdExit"})
         QVERIFY2(f.enabled(name) == !locked, name);
     for (const char* name : {"mnuExit", "mnuDataIn", "mnuDataOut", "mnuRoom", "mnuPeiZhi"})
         QVERIFY2(f.w->findChild<QAction*>(QString::fromLatin1(name))->isEnabled() == !locked, name);
@@ -116,9 +118,9 @@ void TenancyEditingTest::rentOutChangeEnd()
     QCOMPARE(f.t.count(QStringLiteral("ChuZu")), 2);
     type(f, "txtEnd", QStringLiteral("2015-08-31"));
     click(f, "cmdYes");
-    QCOMPARE(w.statusText(), QStringLiteral("空置房间出租成功！"));
+    QCOMPARE(w.statusText(), zuke::test::backupDoneText()); // after "空置房间出租成功！"
     QCOMPARE(f.t.count(QStringLiteral("ChuZu")), 3);
-    const qint64 czID = w.lngCurCzID;
+    const qint64 czID = w.rooms().currentTenancyId();
     QVERIFY(czID > rooms.let);
     ChuZuRow r = f.stored(czID);
     QCOMPARE(r.fjID1, rooms.r101);
@@ -157,7 +159,7 @@ void TenancyEditingTest::rentOutChangeEnd()
     f.get<QComboBox>("cboSex")->setEditText(QString());
     type(f, "txtZjTo", QStringLiteral("2014-09-30"));
     QTest::keyClick(f.get<QLineEdit>("txtName"), Qt::Key_Return);
-    QCOMPARE(w.statusText(), QStringLiteral("房间改租成功！"));
+    QCOMPARE(w.statusText(), zuke::test::backupDoneText()); // after "房间改租成功！"
     r = f.stored(czID);
     QCOMPARE(r.czName, QStringLiteral("王小二"));
     QCOMPARE(r.czZujin, 1502);
@@ -180,7 +182,7 @@ void TenancyEditingTest::rentOutChangeEnd()
     QCOMPARE(Prompt::shown().last(), QStringLiteral("您确认对房间：101作结租处理吗？"));
     Prompt::setNextAnswer(QMessageBox::Yes);
     click(f, "cmdJieZu");
-    QCOMPARE(w.statusText(), QStringLiteral("房间：101已结租完毕!"));
+    QCOMPARE(w.statusText(), zuke::test::backupDoneText()); // after "房间：101已结租完毕!"
     r = f.stored(czID);
     QCOMPARE(r.czFlag, QStringLiteral("0"));
     QCOMPARE(r.czZujin, 1502);
@@ -188,7 +190,7 @@ void TenancyEditingTest::rentOutChangeEnd()
     QCOMPARE(f.key(row), QStringLiteral("F%1").arg(rooms.r101));
     QCOMPARE(f.list()->topLevelItem(row)->text(1), QString());
     QVERIFY(!RoomListPanel::isArrearsEntry(f.list()->topLevelItem(row)));
-    QCOMPARE(w.lngCurCzID, qint64(-1));
+    QCOMPARE(w.rooms().currentTenancyId(), qint64(-1));
     QCOMPARE(f.counters(), QStringLiteral("   2|   1|   1"));
     QVERIFY(f.enabled("cmdChuZu") && !f.enabled("cmdGaiZu") && !f.enabled("cmdAdd"));
     QCOMPARE(f.get<QLineEdit>("txtName")->text(), QString());
@@ -229,6 +231,12 @@ void TenancyEditingTest::refusedConfirmations_data()
     QTest::newRow("other charge") << "txtOther"
                                   << "5元"
                                   << "其它费必须是数字！";
+    QTest::newRow("deposit 2^31") << "txtYajin"
+                                  << "2147483648"
+                                  << "押金数额过大！";
+    QTest::newRow("water reading 1e39") << "txtShui"
+                                        << "1e39"
+                                        << "用水读数数值过大！";
 }
 
 void TenancyEditingTest::refusedConfirmations()
@@ -285,7 +293,7 @@ void TenancyEditingTest::cancelRestoresTheStoredState()
     QCOMPARE(f.get<QLineEdit>("txtStart")->text(), QString());
     QCOMPARE(f.get<QGroupBox>("frameZl")->title(), QStringLiteral("租赁信息"));
     QCOMPARE(f.t.count(QStringLiteral("ChuZu")), 2);
-    QCOMPARE(w.lngCurCzID, qint64(-1));
+    QCOMPARE(w.rooms().currentTenancyId(), qint64(-1));
     QVERIFY(f.enabled("cmdChuZu") && !f.enabled("cmdGaiZu"));
     checkLocked(f, false);
 }
@@ -315,8 +323,10 @@ void TenancyEditingTest::chargesNotCollectedStayLocked()
     TwoRooms rooms(f);
     f.setColumn(rooms.let, QStringLiteral("czShui"), QStringLiteral("88.5"));
     f.open();
-    PeiZhiRec.intHaveShui = 0;
-    PeiZhiRec.intHaveOther = 1;
+    f.t.changeSettings([](PeiZhi& s) {
+        s.intHaveShui = 0;
+        s.intHaveOther = 1;
+    });
     f.pick(rowOfRoom(f, rooms.r102));
     click(f, "cmdGaiZu");
     QVERIFY(!f.enabled("txtShui") && !f.enabled("cboShuiUnit") && !f.enabled("txtShuiTo"));
@@ -338,12 +348,12 @@ void TenancyEditingTest::newStartResetsPaidToDates()
     click(f, "cmdGaiZu");
     // The picker put a new start date into the field.
     type(f, "txtStart", QStringLiteral("2014-10-15"));
-    w.tenancyPanel()->onDateFieldPicked(f.get<QLineEdit>("txtStart"));
+    w.rooms().panel().onDateFieldPicked(f.get<QLineEdit>("txtStart"));
     for (const char* paidTo : {"txtZjTo", "txtShuiTo", "txtDianTo", "txtMeiTo", "txtOtherTo"})
         QCOMPARE(f.get<QLineEdit>(paidTo)->text(), QStringLiteral("2014-10-14"));
     // Another date field changes only itself.
     type(f, "txtEnd", QStringLiteral("2015-10-14"));
-    w.tenancyPanel()->onDateFieldPicked(f.get<QLineEdit>("txtEnd"));
+    w.rooms().panel().onDateFieldPicked(f.get<QLineEdit>("txtEnd"));
     QCOMPARE(f.get<QLineEdit>("txtZjTo")->text(), QStringLiteral("2014-10-14"));
     click(f, "cmdYes");
     const ChuZuRow r = f.stored(rooms.let);
@@ -365,8 +375,8 @@ void TenancyEditingTest::roomNeverLetStartsMetersAtZero()
     type(f, "txtName", QStringLiteral("新租客"));
     type(f, "txtEnd", QStringLiteral("2014-09-01")); // a one-day tenancy: start and end on the same day
     click(f, "cmdYes");
-    QCOMPARE(f.w->statusText(), QStringLiteral("空置房间出租成功！"));
-    const ChuZuRow r = f.stored(f.w->lngCurCzID);
+    QCOMPARE(f.w->statusText(), zuke::test::backupDoneText()); // after "空置房间出租成功！"
+    const ChuZuRow r = f.stored(f.w->rooms().currentTenancyId());
     QCOMPARE(r.fjID1, fresh);
     QCOMPARE(r.czShui, 0.0f);
     QCOMPARE(r.czEnd, QDate(2014, 9, 1));

@@ -1,9 +1,9 @@
-#include "app/main_window.h"
 #include "core/peizhi.h"
 #include "rooms/tenancy_history.h"
 #include "widgets/prompt.h"
 
-#include "test_db.h"
+#include "rooms/room_controller.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,10 +76,8 @@ qint64 TenancyHistoryTest::addPast(qint64 room, const QString& name)
 
 void TenancyHistoryTest::init()
 {
+    zuke::test::resetTestState();
     testDb_ = std::make_unique<TestDb>();
-    QVERIFY(LoadPeiZhi(testDb_->db(), PeiZhiRec));
-    main_ = std::make_unique<frmMain>(testDb_->db());
-    Prompt::clearShown();
 
     room1_ = testDb_->addRoom(QStringLiteral("1"), {}, QStringLiteral("朝南大间"));
     room10_ = testDb_->addRoom(QStringLiteral("10"), {}, QStringLiteral("朝北小间"));
@@ -112,8 +110,7 @@ void TenancyHistoryTest::cleanup()
 
 frmCzHist* TenancyHistoryTest::open(qint64 currentRoom)
 {
-    main_->lngCurFjID = currentRoom;
-    window_ = std::make_unique<frmCzHist>(testDb_->db(), main_.get());
+    window_ = std::make_unique<frmCzHist>(testDb_->db(), currentRoom);
     return window_.get();
 }
 
@@ -277,7 +274,13 @@ void TenancyHistoryTest::opensOnTheMainWindowsRoom()
 
 void TenancyHistoryTest::openedModallyFromMainWindow()
 {
-    main_->lngCurFjID = room10_;
+    main_ = std::make_unique<frmMain>(testDb_->session());
+    // The main window shows room 10.
+    auto* rooms = zuke::test::child<QTreeWidget>(main_.get(), "ListView1");
+    for (int i = 0; i < rooms->topLevelItemCount(); ++i)
+        if (rooms->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("F%1").arg(room10_))
+            rooms->setCurrentItem(rooms->topLevelItem(i));
+    QCOMPARE(main_->rooms().currentRoomId(), room10_);
     QStringList seen;
     bool modal = false;
     QTimer::singleShot(0, this, [&] {
@@ -291,7 +294,7 @@ void TenancyHistoryTest::openedModallyFromMainWindow()
             seen << l->topLevelItem(i)->text(0);
         window->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
-    main_->openTenancyHistory();
+    zuke::test::child<QPushButton>(main_.get(), "cmdCzHist")->click();
     QVERIFY(modal);
     QCOMPARE(seen, QStringList{QStringLiteral("10")});
 }

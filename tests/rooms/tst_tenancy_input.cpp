@@ -79,6 +79,20 @@ void TenancyInputTest::checks_data()
                                              << "3e9" << int(TenancyField::Yajin) << "押金数额过大！";
     QTest::newRow("decimals and sign are numbers") << "other"
                                                    << " -.5 " << none << "";
+    QTest::newRow("deposit 2^31") << "yajin"
+                                  << "2147483648" << int(TenancyField::Yajin) << "押金数额过大！";
+    QTest::newRow("rent 1e20") << "zujin"
+                               << "1e20" << int(TenancyField::Zujin) << "房租数额过大！";
+    QTest::newRow("water reading 1e39") << "shui"
+                                        << "1e39" << int(TenancyField::Shui) << "用水读数数值过大！";
+    QTest::newRow("electricity reading 3.5e38") << "dianFeng"
+                                                << "3.5e38" << int(TenancyField::DianFeng) << "用电读数数值过大！";
+    QTest::newRow("other charge 1e308") << "other"
+                                        << "1e308" << int(TenancyField::Other) << "其它费数额过大！";
+    QTest::newRow("gas reading inf") << "mei"
+                                     << "inf" << int(TenancyField::Mei) << "煤气读数必须是数字！";
+    QTest::newRow("largest float reading") << "mei"
+                                           << "3.4028235e38" << none << "";
 }
 
 void TenancyInputTest::checks()
@@ -162,7 +176,7 @@ void TenancyInputTest::storedValues()
     t.beizhu = QStringLiteral("第一行\r\n第二行\n第三行\t完");
 
     const ChuZuRow rentOut = chuZuFromTexts(t, true);
-    QCOMPARE(rentOut.czName, QStringLiteral(" O'Brien"));
+    QCOMPARE(rentOut.czName, QStringLiteral(" O'Brien "));
     QCOMPARE(rentOut.czSex, QStringLiteral("女士"));
     QCOMPARE(rentOut.czTel, QStringLiteral("   ")); // blanks only are stored as typed
     QCOMPARE(rentOut.czYajin, 1500);
@@ -172,7 +186,7 @@ void TenancyInputTest::storedValues()
     QCOMPARE(rentOut.czZjUnit, QStringLiteral("季"));
     QCOMPARE(rentOut.czStart, QDate(2014, 9, 1));
     QCOMPARE(rentOut.czZjTo, QDate(2014, 8, 31));
-    QCOMPARE(rentOut.czBeizhu, QStringLiteral("第一行第二行第三行完"));
+    QCOMPARE(rentOut.czBeizhu, QStringLiteral("第一行第二行第三行 完"));
 
     // A change keeps the form of address as typed.
     QCOMPARE(chuZuFromTexts(t, false).czSex, QStringLiteral(" 女士 "));

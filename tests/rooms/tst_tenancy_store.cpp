@@ -147,7 +147,7 @@ void TenancyStoreTest::changeKeepsRoomFlagAndReminders()
     change.czShui = 200.75f;
     change.czEnd = QDate(2016, 1, 31);
     change.czDxZujin = QDate(2020, 1, 1);
-    QCOMPARE(EditXuZuToMdb(t.db(), id, change), 1);
+    QVERIFY(EditXuZuToMdb(t.db(), id, change));
 
     ChuZuRow back;
     QCOMPARE(readChuZu(t.db(), id, back), ReadStatus::Found);
@@ -195,12 +195,12 @@ void TenancyStoreTest::readsReportMissingRows()
     ChuZuRow c;
     QCOMPARE(readChuZu(t.db(), 77, c), ReadStatus::Missing);
     // Nothing to change or end is not a success.
-    QCOMPARE(EditXuZuToMdb(t.db(), 77, sampleRow(room)), -1);
+    QVERIFY(!EditXuZuToMdb(t.db(), 77, sampleRow(room)));
     QCOMPARE(JieZuToMdb(t.db(), 77), false);
     t.db().close();
     QCOMPARE(readChuZu(t.db(), 77, c), ReadStatus::Failed);
     QCOMPARE(JieZuToMdb(t.db(), 1), false);
-    QCOMPARE(EditXuZuToMdb(t.db(), 1, sampleRow(room)), -1);
+    QVERIFY(!EditXuZuToMdb(t.db(), 1, sampleRow(room)));
 }
 
 QTEST_GUILESS_MAIN(TenancyStoreTest)

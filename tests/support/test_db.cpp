@@ -13,6 +13,16 @@ TestDb::TestDb() : path_(dir_.filePath(QStringLiteral("zuke1.mdb")))
         qFatal("cannot create test database: %s", qPrintable(error));
     if (!db_.open(path_, key()))
         qFatal("cannot open test database: %s", qPrintable(db_.lastError()));
+    session_.setDatabasePath(path_);
+    if (!session_.loadSettings())
+        qFatal("cannot load the settings of the test database");
+}
+
+void TestDb::changeSettings(const std::function<void(PeiZhi&)>& change)
+{
+    PeiZhi settings = session_.settings();
+    change(settings);
+    session_.setSettings(settings);
 }
 
 qint64 TestDb::addRoom(const QString& no, const QString& area, const QString& about)

@@ -1,4 +1,5 @@
 // Tabs and line breaks kept out of single-line boxes: they would split a field of the exchange file.
+#include "core/helpers.h"
 #include "widgets/single_line.h"
 
 #include <QtTest>
@@ -42,7 +43,7 @@ void SingleLineTest::text()
 {
     QFETCH(QString, in);
     QFETCH(QString, out);
-    QCOMPARE(singleLineText(in), out);
+    QCOMPARE(blankTabsAndLineBreaks(in), out);
 }
 
 void SingleLineTest::box_data()

@@ -1,0 +1,50 @@
+#include "exchange/export_window.h"
+
+#include "core/session.h"
+#include "exchange/export_file.h"
+#include "exchange/status_sink.h"
+#include "widgets/file_dlg.h"
+#include "widgets/status_panel.h"
+
+#include "ui_export_window.h"
+
+#include <QLabel>
+
+namespace zuke {
+
+frmJsFileOut::frmJsFileOut(Session& session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmJsFileOut>()), session_(session)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    panel_ = addStatusPanel(ui->StatusBar1);
+    connect(ui->cmdFind, &QPushButton::clicked, this, &frmJsFileOut::cmdFind_Click);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmJsFileOut::cmdOK_Click);
+    connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+frmJsFileOut::~frmJsFileOut() = default;
+
+QString frmJsFileOut::statusText() const
+{
+    return panel_->text();
+}
+
+void frmJsFileOut::cmdFind_Click()
+{
+    ui->txtOutPath->setText(GetSaveFilePath(this, QStringLiteral("数据导出到外部制表符分割的文本文件")));
+    panel_->clear();
+    ui->cmdOK->setEnabled(!ui->txtOutPath->text().isEmpty());
+}
+
+void frmJsFileOut::cmdOK_Click()
+{
+    const QString path = ui->txtOutPath->text().trimmed();
+    ExportToFile(session_.db(), session_.settings(), false, path,
+                 throttledStatus([this](const QString& text) { panel_->setText(text); }, ui->StatusBar1));
+    ui->txtOutPath->clear();
+    ui->cmdOK->setEnabled(false);
+    ui->cmdNo->setEnabled(true);
+}
+
+} // namespace zuke

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class frmJsFileOut;
+}
+
+namespace zuke {
+
+class Session;
+
+// frmJsFileOut: the export window (数据导出): choose a file, export into it, see the outcome in the status bar.
+class frmJsFileOut : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmJsFileOut(Session& session, QWidget* parent = nullptr);
+    ~frmJsFileOut() override;
+
+    QString statusText() const;
+
+public Q_SLOTS:
+    void cmdFind_Click();
+    void cmdOK_Click();
+
+private:
+    std::unique_ptr<Ui::frmJsFileOut> ui;
+    Session& session_;
+    QLabel* panel_ = nullptr;
+};
+
+} // namespace zuke

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "settings/peizhi_rules.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class frmPeiZhi;
+}
+
+class QLabel;
+
+namespace zuke {
+
+class Session;
+
+// frmPeiZhi: the settings window (系统设置): edits the settings record in memory and, on confirmation, stores it and
+// runs the automatic backup.
+class frmPeiZhi : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmPeiZhi(Session& session, QWidget* parent = nullptr);
+    ~frmPeiZhi() override;
+
+    QString statusText() const;
+
+public Q_SLOTS:
+    void cmdOK_Click();
+    void cmdAutoBkup_Click();
+    // Inserts the placeholder of label `index` (0 to 4) into the template.
+    void lblName1_Click(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fillLists();
+    void loadForm(const PeiZhiForm& form);
+    PeiZhiForm readForm() const;
+    void showDevice();
+    void enableWater();
+    void enableElectricity();
+    void enableGas();
+    void enableOther();
+    void printToggled();
+    void reminderToggled();
+    void backupToggled();
+    void contentChanged();
+    void refuse(const PeiZhiProblem& problem);
+    void setStatus(const QString& text);
+
+    std::unique_ptr<Ui::frmPeiZhi> ui;
+    Session& session_;
+    QLabel* panel_ = nullptr;
+    QList<QLabel*> nameLabels_;
+    QString previousContent_;
+    bool cleaningContent_ = false;
+    bool centred_ = false;
+};
+
+} // namespace zuke

@@ -1,0 +1,411 @@
+#include "app/main_window.h"
+#include "app/start_program.h"
+#include "core/database.h"
+#include "core/database_lock.h"
+#include "core/peizhi.h"
+#include "core/schema.h"
+#include "core/session.h"
+#include "core/startup.h"
+#include "test_db.h"
+#include "widgets/prompt.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using namespace zuke;
+using zuke::test::TestDb;
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void databasePath_data();
+    void databasePath();
+    void compaction();
+    void compactionRemovesStaleTemp();
+    void compactionOfMissingFileIsSilent();
+    void unfitDatabaseLeavesBothFiles_data();
+    void unfitDatabaseLeavesBothFiles();
+    void linkedDatabaseCompactedInPlace();
+    void damagedDatabaseKeepsBackup();
+    void fullDiskKeepsPreviousBackup();
+    void filesAreOwnerOnly();
+    void secondProgramIsRefused();
+    void startFailures_data();
+    void startFailures();
+    void startSucceeds();
+};
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Rooms with long descriptions, most of them deleted again: a file with much free space.
+void fillAndThinOut(Database& db, int rooms)
+{
+    QVERIFY(db.begin());
+    for (int i = 0; i < rooms; ++i) {
+        Statement st = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjAbout) VALUES (?, ?)"));
+        st.bind(1, QString::number(i));
+        st.bind(2, QString(500, QLatin1Char('x')));
+        QVERIFY(st.exec());
+    }
+    QVERIFY(db.commit());
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM fangjian WHERE fjID > 10")));
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+} // namespace
+
+void StartupTest::init()
+{
+    Prompt::setTesting(true);
+    Prompt::clearShown();
+    qunsetenv("ZUKE_DB_PASSWORD");
+}
+
+void StartupTest::databasePath_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no argument") << "/opt/zuke" << QStringList{"zuke"} << "/opt/zuke/zuke1.mdb";
+    QTest::newRow("folder ends with a separator") << "/" << QStringList{"zuke"} << "/zuke1.mdb";
+    QTest::newRow("argument taken whole")
+        << "/opt/zuke" << QStringList{"zuke", "/home/房东/我的 房子.db"} << "/home/房东/我的 房子.db";
+    QTest::newRow("quotes are kept") << "/opt/zuke" << QStringList{"zuke", "\"x.mdb\""} << "\"x.mdb\"";
+    QTest::newRow("further arguments ignored") << "/opt/zuke" << QStringList{"zuke", "a.mdb", "b.mdb"} << "a.mdb";
+}
+
+void StartupTest::databasePath()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, args);
+    QFETCH(QString, path);
+    QCOMPARE(chooseDatabasePath(folder, args), path);
+}
+
+void StartupTest::compaction()
+{
+    TestDb t;
+    // A database of another name: the copies still carry the fixed names, in its folder.
+    t.db().close();
+    const QString path = t.folder() + QStringLiteral("/房屋.db");
+    QVERIFY(QFile::rename(t.path(), path));
+    {
+        Database db;
+        QVERIFY(db.open(path, TestDb::key()));
+        for (int i = 0; i < 200; ++i)
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO fangjian (fjNo, fjAbout) VALUES ('%1', '%2')")
+                                   .arg(i)
+                                   .arg(QString(500, QLatin1Char('x')))));
+        QVERIFY(db.execute(QStringLiteral("DELETE FROM fangjian WHERE fjID > 10")));
+    }
+    const qint64 before = QFileInfo(path).size();
+    QFile stale(t.folder() + QStringLiteral("/zuke1_bak.mdb"));
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("old backup");
+    stale.close();
+
+    const ino_t inode = inodeOf(path);
+    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::Compacted);
+    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_tmp.mdb")));
+    QVERIFY(QFileInfo(path).size() < before);
+    QCOMPARE(inodeOf(path), inode); // compacted where it lies, not replaced
+    // Both the database and its fresh backup open with the same password and hold the data.
+    for (const QString& p : {path, t.folder() + QStringLiteral("/zuke1_bak.mdb")}) {
+        Database db;
+        QVERIFY2(db.open(p, TestDb::key()), qPrintable(p));
+        Statement st = db.prepare(QStringLiteral("SELECT count(*), max(fjID) FROM fangjian"));
+        QVERIFY(st.next());
+        QCOMPARE(st.integer(0), 10);
+        Database wrong;
+        QVERIFY(!wrong.open(p, QStringLiteral("000000")));
+    }
+    // Identities keep counting after the compaction.
+    Database db;
+    QVERIFY(db.open(path, TestDb::key()));
+    QVERIFY(db.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('new')")));
+    QCOMPARE(db.lastInsertId(), 201);
+}
+
+void StartupTest::compactionRemovesStaleTemp()
+{
+    TestDb t;
+    t.db().close();
+    QFile temp(t.folder() + QStringLiteral("/zuke1_tmp.mdb"));
+    QVERIFY(temp.open(QIODevice::WriteOnly));
+    temp.write("left over from an interrupted run");
+    temp.close();
+    QCOMPARE(CompactMdb(t.path(), TestDb::key()), CompactOutcome::Compacted);
+    QVERIFY(!temp.exists());
+    Database db;
+    QVERIFY(db.open(t.path(), TestDb::key()));
+}
+
+void StartupTest::compactionOfMissingFileIsSilent()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
+    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::NotCompacted);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zuke1_bak.mdb"))));
+}
+
+void StartupTest::startFailures_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("messages");
+    const QString connect = QStringLiteral("数据库连接失败!");
+    const QString settings = QStringLiteral("读取本地数据库设置信息失败 ");
+    const QString ended = QStringLiteral("读取系统设置信息失败!");
+    QTest::newRow("missing file") << "missing" << QStringList{connect};
+    QTest::newRow("wrong key") << "key" << QStringList{connect};
+    QTest::newRow("null landlord name") << "company" << QStringList{settings, ended};
+}
+
+void StartupTest::startFailures()
+{
+    QFETCH(QString, problem);
+    QFETCH(QStringList, messages);
+    TestDb t;
+    QString path = t.path();
+    if (problem == QLatin1String("missing"))
+        path = t.folder() + QStringLiteral("/none.mdb");
+    if (problem == QLatin1String("key"))
+        qputenv("ZUKE_DB_PASSWORD", "999999");
+    if (problem == QLatin1String("company"))
+        QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = NULL")));
+    t.db().close();
+    Database conn1;
+    Session session1(conn1);
+    auto window = Main(session1, {QStringLiteral("zuke"), path});
+    QVERIFY(!window);
+    QCOMPARE(Prompt::shown(), messages);
+    QVERIFY(!conn1.isOpen());
+    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/none.mdb")));
+}
+
+void StartupTest::startSucceeds()
+{
+    TestDb t;
+    QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = '金橘子'")));
+    t.db().close();
+    Database conn2;
+    Session session2(conn2);
+    auto window = Main(session2, {QStringLiteral("zuke"), t.path()});
+    QVERIFY(window);
+    QVERIFY(Prompt::shown().isEmpty());
+    QCOMPARE(window->windowTitle(), QStringLiteral("金橘子房屋出租管理v1.0"));
+    QCOMPARE(session2.settings().strCompany.trimmed(), QStringLiteral("金橘子"));
+    QCOMPARE(session2.databasePath(), t.path());
+    QVERIFY(QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
+    window.reset(); // unloading the main window closes the connection
+    QVERIFY(!conn2.isOpen());
+}
+
+// Only the landlord's database is compacted: anything else leaves the file and the backup byte for byte.
+void StartupTest::unfitDatabaseLeavesBothFiles_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("zero-length file") << "empty";
+    QTest::newRow("encrypted, no tables") << "tableless";
+    QTest::newRow("another key") << "key";
+    QTest::newRow("no settings row") << "nosettings";
+}
+
+void StartupTest::unfitDatabaseLeavesBothFiles()
+{
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
+    if (problem == QLatin1String("empty")) {
+        writeBytes(path, {});
+    } else if (problem == QLatin1String("nosettings")) {
+        TestDb t;
+        QVERIFY(t.db().execute(QStringLiteral("DELETE FROM PeiZhi")));
+        t.db().close();
+        QVERIFY(QFile::copy(t.path(), path));
+    } else {
+        Database db;
+        QVERIFY(db.create(path, problem == QLatin1String("key") ? QStringLiteral("999999") : TestDb::key()));
+        QVERIFY(db.execute(QStringLiteral("CREATE TABLE unrelated (x)")));
+    }
+    const QString backup = dir.filePath(QStringLiteral("zuke1_bak.mdb"));
+    writeBytes(backup, QByteArray("the last good copy ") + QByteArray(4096, 'b'));
+    const QByteArray database = bytesOf(path);
+    const QByteArray good = bytesOf(backup);
+
+    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::NotCompacted);
+    QCOMPARE(bytesOf(backup), good);
+    QCOMPARE(bytesOf(path), database);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zuke1_tmp.mdb"))));
+}
+
+// A database reached through a link stays a link; the file it points to is the one compacted, and keeps
+// its mode. The copies go beside the path the program was given.
+void StartupTest::linkedDatabaseCompactedInPlace()
+{
+    TestDb t;
+    fillAndThinOut(t.db(), 300);
+    t.db().close();
+    QVERIFY(::chmod(QFile::encodeName(t.path()).constData(), 0640) == 0);
+    QTemporaryDir other;
+    const QString link = other.filePath(QStringLiteral("zuke1.mdb"));
+    QVERIFY(QFile::link(t.path(), link));
+    const qint64 before = QFileInfo(t.path()).size();
+    const ino_t inode = inodeOf(t.path());
+
+    QCOMPARE(CompactMdb(link, TestDb::key()), CompactOutcome::Compacted);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), t.path());
+    QCOMPARE(inodeOf(t.path()), inode);
+    QVERIFY(QFileInfo(t.path()).size() < before);
+    QCOMPARE(modeOf(t.path()), mode_t(0640));
+    QVERIFY(QFileInfo::exists(other.filePath(QStringLiteral("zuke1_bak.mdb"))));
+    Database db;
+    QVERIFY(db.open(link, TestDb::key()));
+    Statement rooms = db.prepare(QStringLiteral("SELECT count(*) FROM fangjian"));
+    QVERIFY(rooms.next());
+    QCOMPARE(rooms.integer(0), 10);
+}
+
+// A file that fails the integrity check is left alone, the backup too, and the landlord is told.
+void StartupTest::damagedDatabaseKeepsBackup()
+{
+    TestDb t;
+    QVERIFY(t.db().execute(QStringLiteral("UPDATE PeiZhi SET strCompany = '金橘子'")));
+    QVERIFY(t.db().begin());
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(t.addRoom(QString::number(i), {}, QString(300, QLatin1Char('y'))) > 0);
+    QVERIFY(t.db().commit());
+    t.db().close();
+    // Spoil one page near the end, in the room table and far from the settings row.
+    QFile f(t.path());
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(f.size() - 3 * 4096 + 100));
+    f.write(QByteArray(64, '\x5a'));
+    f.close();
+    const QString backup = t.folder() + QStringLiteral("/zuke1_bak.mdb");
+    writeBytes(backup, "the last good copy");
+    const QByteArray damaged = bytesOf(t.path());
+
+    QCOMPARE(CompactMdb(t.path(), TestDb::key()), CompactOutcome::Damaged);
+    QCOMPARE(bytesOf(backup), QByteArray("the last good copy"));
+    QCOMPARE(bytesOf(t.path()), damaged);
+
+    // The program still starts on it, with the warning in the status bar.
+    Database conn3;
+    Session session3(conn3);
+    auto window = Main(session3, {QStringLiteral("zuke"), t.path()});
+    QVERIFY(window);
+    QCOMPARE(window->statusText(0), damagedDatabaseText());
+    QCOMPARE(bytesOf(backup), QByteArray("the last good copy"));
+}
+
+// No room on the disk for the copies (a file size limit stands in for it): the database stays whole, the
+// previous backup stays as it was, and no temporary file is left.
+void StartupTest::fullDiskKeepsPreviousBackup()
+{
+    TestDb t;
+    fillAndThinOut(t.db(), 2000);
+    t.db().close();
+    const QString backup = t.folder() + QStringLiteral("/zuke1_bak.mdb");
+    writeBytes(backup, "the previous backup");
+
+    struct rlimit old;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit tight = old;
+    tight.rlim_cur = 8 * 1024; // less than the compacted database
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const CompactOutcome outcome = CompactMdb(t.path(), TestDb::key());
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(outcome, CompactOutcome::Failed);
+    QCOMPARE(bytesOf(backup), QByteArray("the previous backup"));
+    QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_tmp.mdb")));
+    Database db;
+    QVERIFY(db.open(t.path(), TestDb::key()));
+    Statement st = db.prepare(QStringLiteral("PRAGMA quick_check"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("ok"));
+    Statement rooms = db.prepare(QStringLiteral("SELECT count(*) FROM fangjian"));
+    QVERIFY(rooms.next());
+    QCOMPARE(rooms.integer(0), 10);
+}
+
+void StartupTest::filesAreOwnerOnly()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
+    const mode_t old = ::umask(022);
+    QString error;
+    const bool created = createDatabaseFile(path, TestDb::key(), &error);
+    const CompactOutcome outcome = CompactMdb(path, TestDb::key());
+    ::umask(old);
+    QVERIFY2(created, qPrintable(error));
+    QCOMPARE(outcome, CompactOutcome::Compacted);
+    QCOMPARE(modeOf(path), mode_t(0600));
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("zuke1_bak.mdb"))), mode_t(0600));
+}
+
+// A second program on the same database says so and touches nothing; the first keeps its hold for as long as
+// its main window lives.
+void StartupTest::secondProgramIsRefused()
+{
+    TestDb t;
+    t.db().close();
+    const QByteArray before = bytesOf(t.path());
+    {
+        DatabaseLock running;
+        QCOMPARE(running.tryLock(t.path()), DatabaseLock::Result::Held);
+        Database conn4;
+        Session session4(conn4);
+        auto window = Main(session4, {QStringLiteral("zuke"), t.path()});
+        QVERIFY(!window);
+        QCOMPARE(Prompt::shown(), QStringList{databaseInUseText(t.path())});
+        QCOMPARE(bytesOf(t.path()), before);
+        QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_bak.mdb")));
+        QVERIFY(!conn4.isOpen());
+    }
+    Prompt::clearShown();
+    Database conn5;
+    Session session5(conn5);
+    auto first = Main(session5, {QStringLiteral("zuke"), t.path()});
+    QVERIFY(first);
+    DatabaseLock probe;
+    QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::InUse);
+    first.reset();
+    QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::Held);
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

@@ -1,0 +1,113 @@
+#include "core/numbers.h"
+
+#include <QtTest>
+
+#include <limits>
+
+using namespace zuke;
+
+class NumbersTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void wholeNumbers_data();
+    void wholeNumbers();
+    void singles_data();
+    void singles();
+};
+
+// Each row: the text, then the fit and value for 32-bit, 16-bit and byte columns.
+void NumbersTest::wholeNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fit32");
+    QTest::addColumn<qint64>("value32");
+    QTest::addColumn<int>("fit16");
+    QTest::addColumn<int>("fitByte");
+    const int ok = int(NumberFit::Fits), big = int(NumberFit::TooLarge), nan = int(NumberFit::NotANumber);
+    QTest::newRow("plain") << "1500" << ok << qint64(1500) << ok << big;
+    QTest::newRow("blanks and plus") << " +12 " << ok << qint64(12) << ok << ok;
+    QTest::newRow("half rounds away") << "2.5" << ok << qint64(3) << ok << ok;
+    QTest::newRow("negative half") << "-2.5" << ok << qint64(-3) << ok << big;
+    QTest::newRow("largest 32-bit") << "2147483647" << ok << qint64(2147483647) << big << big;
+    QTest::newRow("one past 32-bit") << "2147483648" << big << qint64(0) << big << big;
+    QTest::newRow("rounds past 32-bit") << "2147483647.5" << big << qint64(0) << big << big;
+    QTest::newRow("smallest 32-bit") << "-2147483648" << ok << qint64(-2147483648LL) << big << big;
+    QTest::newRow("2^32") << "4294967296" << big << qint64(0) << big << big;
+    QTest::newRow("1e20") << "1e20" << big << qint64(0) << big << big;
+    QTest::newRow("twenty nines") << "99999999999999999999" << big << qint64(0) << big << big;
+    QTest::newRow("beyond double") << "1e400" << big << qint64(0) << big << big;
+    QTest::newRow("tiny exponent") << "1e-400" << ok << qint64(0) << ok << ok;
+    QTest::newRow("16-bit edge") << "32767" << ok << qint64(32767) << ok << big;
+    QTest::newRow("70000") << "70000" << ok << qint64(70000) << big << big;
+    QTest::newRow("byte edge") << "255" << ok << qint64(255) << ok << ok;
+    QTest::newRow("byte 257") << "257" << ok << qint64(257) << ok << big;
+    QTest::newRow("letters") << "abc" << nan << qint64(0) << nan << nan;
+    QTest::newRow("number then letters") << "12abc" << nan << qint64(0) << nan << nan;
+    QTest::newRow("empty") << "" << nan << qint64(0) << nan << nan;
+    QTest::newRow("infinity word") << "inf" << nan << qint64(0) << nan << nan;
+    QTest::newRow("nan word") << "nan" << nan << qint64(0) << nan << nan;
+    QTest::newRow("hexadecimal") << "0x10" << nan << qint64(0) << nan << nan;
+    QTest::newRow("comma decimal") << "1,5" << nan << qint64(0) << nan << nan;
+    QTest::newRow("exponent without digits") << "1e" << nan << qint64(0) << nan << nan;
+    QTest::newRow("full-width digits") << "１２" << nan << qint64(0) << nan << nan;
+}
+
+void NumbersTest::wholeNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, fit32);
+    QFETCH(qint64, value32);
+    QFETCH(int, fit16);
+    QFETCH(int, fitByte);
+    qint32 v32 = -7;
+    QCOMPARE(int(parseInt32(text, v32)), fit32);
+    if (fit32 == int(NumberFit::Fits))
+        QCOMPARE(qint64(v32), value32);
+    else
+        QCOMPARE(v32, -7); // a refused value leaves the target alone
+    qint16 v16 = 0;
+    QCOMPARE(int(parseInt16(text, v16)), fit16);
+    quint8 vb = 0;
+    QCOMPARE(int(parseByte(text, vb)), fitByte);
+}
+
+void NumbersTest::singles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<float>("value");
+    const int ok = int(NumberFit::Fits), big = int(NumberFit::TooLarge), nan = int(NumberFit::NotANumber);
+    const float max = std::numeric_limits<float>::max();
+    QTest::newRow("decimal") << "12.35" << ok << 12.35f;
+    QTest::newRow("exponent") << "1e-05" << ok << 1e-05f;
+    QTest::newRow("leading point") << ".5" << ok << 0.5f;
+    QTest::newRow("largest float") << "3.4028235e38" << ok << max;
+    QTest::newRow("just above, rounds to largest") << "3.40282356e38" << ok << max;
+    QTest::newRow("negative largest") << "-3.4028235e38" << ok << -max;
+    QTest::newRow("3.5e38") << "3.5e38" << big << 0.0f;
+    QTest::newRow("1e39") << "1e39" << big << 0.0f;
+    QTest::newRow("1e308") << "1e308" << big << 0.0f;
+    QTest::newRow("beyond double") << "1e400" << big << 0.0f;
+    QTest::newRow("underflows to zero") << "1e-50" << ok << 0.0f;
+    QTest::newRow("inf") << "inf" << nan << 0.0f;
+    QTest::newRow("-inf") << "-inf" << nan << 0.0f;
+    QTest::newRow("nan") << "nan" << nan << 0.0f;
+    QTest::newRow("abc") << "abc" << nan << 0.0f;
+    QTest::newRow("sign only") << "-" << nan << 0.0f;
+    QTest::newRow("point only") << "." << nan << 0.0f;
+}
+
+void NumbersTest::singles()
+{
+    QFETCH(QString, text);
+    QFETCH(int, fit);
+    QFETCH(float, value);
+    float v = 0;
+    QCOMPARE(int(parseSingle(text, v)), fit);
+    if (fit == int(NumberFit::Fits))
+        QCOMPARE(v, value);
+}
+
+QTEST_GUILESS_MAIN(NumbersTest)
+#include "tst_numbers.moc"
