@@ -3,6 +3,7 @@
 #include "app/start_program.h"
 #include "core/database.h"
 #include "core/session.h"
+#include "widgets/qt_translation.h"
 
 #include <QApplication>
 #include <QFont>
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     // Chinese texts read best in WenQuanYi Micro Hei, which the set-up script installs.
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
+    // Message boxes and file dialogs in Chinese, like every window of the program.
+    zuke::installQtChineseTranslation();
 
     zuke::Database db;
     zuke::Session session(db);

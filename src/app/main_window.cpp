@@ -18,6 +18,7 @@
 #include "sms/com_channel.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_machinery.h"
+#include "widgets/dialog_keys.h"
 #include "widgets/prompt.h"
 
 #include "ui_main_window.h"
@@ -49,6 +50,8 @@ frmMain::frmMain(Session& session, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmMain>()), session_(session)
 {
     ui->setupUi(this);
+    // The window has a fixed size: a resize grip would promise what it cannot do.
+    statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
@@ -121,6 +124,8 @@ void frmMain::connectCommands()
     connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
     // The SMS history comes with the SMS windows; until then its button stays off.
     ui->cmdDxHist->setEnabled(false);
+    // A focused button is pressed by Enter, as everywhere on the desktop.
+    setUpEnterKeys(this);
 }
 
 void frmMain::openRoomRegister()
@@ -176,9 +181,17 @@ void frmMain::loadWindow()
     // A fixed-size frame with a minimise box and no maximise box, centred on the screen.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(sizeHint().expandedTo(size()));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    QSize fixed = sizeHint().expandedTo(size());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Never taller or wider than the screen less the title bar and borders (a 1366x768 laptop with its
+        // task bar leaves about 1366x720): the lists give up rows first.
+        const QSize frame(16, 40);
+        fixed = fixed.boundedTo(screen->availableGeometry().size() - frame).expandedTo(minimumSizeHint());
+        setFixedSize(fixed);
         move(screen->availableGeometry().center() - rect().center());
+    } else {
+        setFixedSize(fixed);
+    }
     // The room list is filled without a search and its first room is shown.
     rooms_->GetandDispChuZu(-1, QString());
     rooms_->RefreshFjNum();

@@ -2,17 +2,36 @@
 
 #include "calendar/frm_in_date.h"
 #include "core/helpers.h"
+#include "widgets/screen_fit.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace zuke {
 
-bool pickDate(QLineEdit* field, DateFieldForm form, int screenTop)
+QPoint pickerCorner(const QRect& field, PickerSide side, int screenTop)
+{
+    const int x = side == PickerSide::Right ? field.left() + 10 : field.left() - 147;
+    return {x, screenTop >= 0 ? screenTop : field.top() + 12};
+}
+
+bool isPickerKey(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Space && mods == Qt::NoModifier) ||
+           (key->key() == Qt::Key_F4 && mods == Qt::NoModifier) ||
+           (key->key() == Qt::Key_Down && mods == Qt::AltModifier);
+}
+
+bool pickDate(QLineEdit* field, DateFieldForm form, int screenTop, PickerSide side)
 {
     const QString before = form == DateFieldForm::IsoDate ? strDateToPick(field->text()) : field->text();
     frmInDate picker(before, field->window());
-    const QPoint corner = field->mapToGlobal(QPoint(0, 0));
-    picker.move(corner.x() + 10, screenTop >= 0 ? screenTop : corner.y() + 12);
+    const QRect onScreen(field->mapToGlobal(QPoint(0, 0)), field->size());
+    placeOnScreen(&picker, pickerCorner(onScreen, side, screenTop), onScreen.center());
     picker.exec();
 
     const std::optional<QDate> chosen = picker.chosenDate();

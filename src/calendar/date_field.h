@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
+class QEvent;
 class QLineEdit;
 
 namespace zuke {
@@ -12,9 +15,21 @@ enum class DateFieldForm {
     PickerText, // 公历2014年 09月23日, the picker's own form
 };
 
-// Opens the date picker beside a date field and puts the chosen date into it: the picker's top-left
-// corner 10 pixels right of and 12 pixels below the field's, or at `screenTop` when one is given.
-// True when the field's text changed; a cancelled picker, or the same date again, changes nothing.
-bool pickDate(QLineEdit* field, DateFieldForm form = DateFieldForm::IsoDate, int screenTop = -1);
+// Which side of its field the picker opens on: to the right for most fields, to the left for fields at
+// the right edge of their window (the tenancy panel's paid-to dates).
+enum class PickerSide { Right, Left };
+
+// The picker's top-left corner before it is kept on the screen: 12 pixels below the field's top (or at
+// `screenTop` when one is given) and 10 pixels right of the field's left edge, or 147 pixels left of it.
+// `field` is the field's rectangle on the screen.
+QPoint pickerCorner(const QRect& field, PickerSide side, int screenTop = -1);
+
+// Opens the date picker beside a date field, wholly on the field's screen, and puts the chosen date into
+// the field. True when the field's text changed; a cancelled picker, or the same date again, changes nothing.
+bool pickDate(QLineEdit* field, DateFieldForm form = DateFieldForm::IsoDate, int screenTop = -1,
+              PickerSide side = PickerSide::Right);
+
+// True for the keys that open a focused date field's picker: Space, F4 and Alt+Down.
+bool isPickerKey(const QEvent* event);
 
 } // namespace zuke

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "ui_frm_in_date.h"
 #include "widgets/colors.h"
+#include "widgets/dialog_keys.h"
 
 #include <QEnterEvent>
 #include <QFrame>
@@ -56,6 +57,7 @@ frmInDate::frmInDate(const QString& fieldDate, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::frmInDate>())
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     setModal(true);
     setBackground(this, palette().color(QPalette::Button));
     setMouseTracking(true);
@@ -91,7 +93,11 @@ frmInDate::frmInDate(const QString& fieldDate, QWidget* parent)
     // A clock outside the calendar opens on its nearer end.
     const QDate start = qBound(QDate(kPickerFirstYear, 3, 1), pickerOpeningDate(fieldDate, Clock::today()),
                                QDate(kPickerLastYear, 12, 31));
+    keyDate_ = start;
     selectMonth({start.year(), start.month()});
+    // The grid takes the keys first: arrows walk the days, Enter chooses.
+    ui->fraDays->setFocusPolicy(Qt::StrongFocus);
+    ui->fraDays->setFocus();
     adjustSize();
 }
 
@@ -213,6 +219,30 @@ void frmInDate::ShowMonth(int year, int month)
     }
     for (QFrame* border : shaBorder_)
         border->hide();
+    // The keyboard's day follows the month shown, on the same day number where the month has it.
+    if (keyDate_.isValid())
+        keyDate_ = QDate(year, month, qMin(keyDate_.day(), days));
+    showKeyDate();
+}
+
+void frmInDate::showKeyDate()
+{
+    if (!keyDate_.isValid())
+        return;
+    const int cell = pickerFirstCell(shown_) + keyDate_.day() - 1;
+    for (int i = 0; i < kCells; ++i)
+        shaBorder_[i]->setVisible(i == cell);
+    shaBorder_[cell]->setGeometry(cells_[cell]->rect());
+    shaBorder_[cell]->lower();
+}
+
+void frmInDate::moveKeyDate(const QDate& to)
+{
+    const QDate bounded = qBound(QDate(kPickerFirstYear, 3, 1), to, QDate(kPickerLastYear, 12, 31));
+    keyDate_ = bounded;
+    if (bounded.year() != shown_.year || bounded.month() != shown_.month)
+        selectMonth({bounded.year(), bounded.month()});
+    showKeyDate();
 }
 
 void frmInDate::hoverCell(int cell, const QPoint& pos)
@@ -311,8 +341,29 @@ void frmInDate::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        chosen_ = keyDate_;
+        accept();
+        return;
     case Qt::Key_Escape:
         ui->cmdExit->click();
+        return;
+    case Qt::Key_Left:
+        moveKeyDate(keyDate_.addDays(-1));
+        return;
+    case Qt::Key_Right:
+        moveKeyDate(keyDate_.addDays(1));
+        return;
+    case Qt::Key_Up:
+        moveKeyDate(keyDate_.addDays(-7));
+        return;
+    case Qt::Key_Down:
+        moveKeyDate(keyDate_.addDays(7));
+        return;
+    case Qt::Key_PageUp:
+        moveKeyDate(keyDate_.addMonths(-1));
+        return;
+    case Qt::Key_PageDown:
+        moveKeyDate(keyDate_.addMonths(1));
         return;
     default:
         QDialog::keyPressEvent(event);

@@ -45,6 +45,9 @@ public:
     std::optional<QDate> chosenDate() const { return chosen_; }
     // The day in a cell, 0 for an empty one.
     int dayOfCell(int cell) const { return cellDay_[cell]; }
+    // The day the keyboard points at: arrows move it by a day or a week, Page Up and Page Down by a month,
+    // Enter chooses it. It starts on the date the picker opened on and follows the month shown.
+    QDate keyDate() const { return keyDate_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +57,8 @@ protected:
 private:
     void buildGrid();
     void selectMonth(YearMonth ym);
+    void moveKeyDate(const QDate& to);
+    void showKeyDate();
     void listsChanged();
     int cellOf(QObject* label) const;
 
@@ -66,6 +71,7 @@ private:
     std::array<QString, kCells> DayHoverText;
     QLabel* lblNotify = nullptr;
     YearMonth shown_;
+    QDate keyDate_;
     bool filling_ = false;
     std::optional<QDate> chosen_;
 };

@@ -54,18 +54,20 @@ bool readFeeRecords(Database& db, qint64 tenancyId, QVector<FeeRecord>& out)
 
 QStringList feeListTexts(const FeeRecord& f)
 {
-    const bool deposit = f.feeType == feeKindCodes().last();
-    const bool metered = isMeteredKind(f.feeType);
+    // Imported or hand-edited rows may carry blanks around the kind and the invoice number.
+    const QString kind = f.feeType.trimmed();
+    const bool deposit = kind == feeKindCodes().last();
+    const bool metered = isMeteredKind(kind);
     const double units = std::round(double(f.feeUnits) * 100.0 + (f.feeUnits >= 0 ? 1e-9 : -1e-9)) / 100.0;
     return {strDateText(f.feeDate),
-            f.feeType,
+            kind,
             deposit ? QString() : strDateText(f.feeStart),
             deposit ? QString() : strDateText(f.feeEnd),
             deposit ? QString() : QString::number(units, 'f', 2),
             floatText(f.feeMoney),
             metered ? floatText(f.feeQcz1) : QString(),
             metered ? floatText(f.feeQmz1) : QString(),
-            f.feeFapiao};
+            f.feeFapiao.trimmed()};
 }
 
 } // namespace zuke

@@ -136,7 +136,9 @@ double leadingNumber(const QString& text)
 QString floatText(float value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Fixed notation: the shortest form alone would write 100000 as "1e+05", which neither a landlord
+    // nor the number boxes that read it back expect.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 

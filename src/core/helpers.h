@@ -25,7 +25,8 @@ bool blnCanInsertField(const QString& text, int caret);
 // The leading decimal number of a text (blanks skipped, full stop as decimal point), 0 when there is none.
 double leadingNumber(const QString& text);
 
-// The shortest decimal text that reads back to the same float: 0.1 -> "0.1", 123.5 -> "123.5", 4 -> "4".
+// How every stored single-precision number is shown and exported: the shortest plain decimal text that
+// reads back to the same float, never with an exponent (0.1, 123.5, 4, 100000, 0.0001, 10000000).
 QString floatText(float value);
 
 // "0.0": one decimal, halves rounded away from zero (2.25 -> "2.3", -0.25 -> "-0.3").

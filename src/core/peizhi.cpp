@@ -50,6 +50,13 @@ QString selectAllColumns()
            QStringLiteral(" FROM PeiZhi WHERE ID = 1");
 }
 
+bool hasPeiZhiTable(Database& db)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    st.bind(1, QStringLiteral("PeiZhi"));
+    return !st.next() || st.integer(0) > 0;
+}
+
 } // namespace
 
 bool LoadPeiZhi(Database& db, PeiZhi& rec, QString* errorText)
@@ -57,8 +64,11 @@ bool LoadPeiZhi(Database& db, PeiZhi& rec, QString* errorText)
     db.clearError();
     Statement st = db.prepare(selectAllColumns());
     if (!st.next()) {
-        if (errorText)
-            *errorText = st.failed() ? db.lastError() : QString();
+        // A missing table, like a missing row, is no database error: there is nothing to tell but the failure.
+        if (errorText) {
+            const QString failure = st.failed() ? db.lastError() : QString();
+            *errorText = !failure.isEmpty() && hasPeiZhiTable(db) ? failure : QString();
+        }
         return false;
     }
     for (int i = 0; i < 31; ++i) {

@@ -8,8 +8,6 @@
 #include <QStringEncoder>
 #include <QTime>
 
-#include <charconv>
-
 namespace zuke {
 
 QString sectionHeader(ExchangeSection section)
@@ -78,13 +76,6 @@ int ClassifyLine(const QStringList& fields)
 int ClassifyLine(const QList<QStringView>& fields)
 {
     return classify(fields);
-}
-
-QString exchangeNumber(float value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
 QString exchangeDate(const QString& stored)

@@ -28,10 +28,6 @@ QList<QStringView> splitTabsView(QStringView line);
 int ClassifyLine(const QStringList& fields);
 int ClassifyLine(const QList<QStringView>& fields);
 
-// A single-precision value as written to the file: the shortest plain decimal text that reads back to the
-// same value, never with an exponent (0.1, 123.5, 0.0000001, -200).
-QString exchangeNumber(float value);
-
 // A stored date "2014-09-23" (optionally with " 08:30:00") as written to the file: "2014-9-23", the time
 // kept after a blank. A text that is not a stored date is written as a text.
 QString exchangeDate(const QString& stored);

@@ -70,7 +70,7 @@ void appendValue(QString& out, const Statement& st, int column, char kind)
         out += QString::number(st.integer(column));
         break;
     case 's':
-        out += exchangeNumber(st.single(column));
+        out += floatText(st.single(column));
         break;
     case 'd':
         out += exchangeDate(st.text(column));
@@ -108,7 +108,7 @@ void appendSettingsLine(QString& out, const PeiZhi& r)
 {
     const QChar tab = QLatin1Char('\t');
     auto num = [&](qint64 v) { out += QString::number(v) + tab; };
-    auto single = [&](float v) { out += exchangeNumber(v) + tab; };
+    auto single = [&](float v) { out += floatText(v) + tab; };
     auto text = [&](const QString& v) { out += blankEachTabAndLineBreak(v.trimmed()) + tab; };
     auto flag = [&](const QString& v) { out += blankEachTabAndLineBreak(v) + tab; }; // one character, blank when unset
     num(r.intAutoBkup);

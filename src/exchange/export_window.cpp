@@ -6,6 +6,8 @@
 #include "widgets/file_dlg.h"
 #include "widgets/status_panel.h"
 
+#include "widgets/dialog_keys.h"
+
 #include "ui_export_window.h"
 
 #include <QLabel>
@@ -16,6 +18,7 @@ frmJsFileOut::frmJsFileOut(Session& session, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmJsFileOut>()), session_(session)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdFind);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     panel_ = addStatusPanel(ui->StatusBar1);
     connect(ui->cmdFind, &QPushButton::clicked, this, &frmJsFileOut::cmdFind_Click);

@@ -5,6 +5,8 @@
 #include "widgets/file_dlg.h"
 #include "widgets/status_panel.h"
 
+#include "widgets/dialog_keys.h"
+
 #include "ui_import_window.h"
 
 #include <QLabel>
@@ -15,6 +17,7 @@ frmJsVerSelect::frmJsVerSelect(Session& session, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmJsVerSelect>()), session_(session)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdFind);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     ui->cboVer->setCurrentIndex(0);
     panel_ = addStatusPanel(ui->StatusBar1);

@@ -6,6 +6,8 @@
 #include "fees/fee_totals.h"
 #include "widgets/status_panel.h"
 
+#include "widgets/dialog_keys.h"
+
 #include "ui_fee_statistics.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@ frmFeeQuery::frmFeeQuery(Database& db, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmFeeQuery>()), db_(db)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdOK);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
     statusPanel_ = addStatusPanel(ui->StatusBar1);
 
@@ -53,7 +56,9 @@ void frmFeeQuery::setStatus(const QString& text)
 
 bool frmFeeQuery::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool click =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (click || isPickerKey(event)) {
         if (watched == ui->txtStart || watched == ui->txtEnd) {
             pickRangeDate(static_cast<QLineEdit*>(watched));
             return true;

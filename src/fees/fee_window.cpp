@@ -9,6 +9,7 @@
 #include "widgets/status_panel.h"
 
 #include "ui_fee_window.h"
+#include "widgets/dialog_keys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,6 +76,7 @@ frmFeeEdit::frmFeeEdit(Database& db, const PeiZhi& settings, const TenancyFeeVie
       roomId_(roomId), tenancyId_(tenancyId), mode_(intFeeEditMode), selectedRow_(selectedRow), feeId_(feeId)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     keepSingleLineIn(this); // a tab or line break would split a field of the exchange file
     status_ = addStatusPanel(ui->StatusBar1);
     findRowWidgets();
@@ -321,7 +323,7 @@ void frmFeeEdit::showStatus(const QString& text)
 
 bool frmFeeEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease || isPickerKey(event)) {
         auto* box = qobject_cast<QLineEdit*>(watched);
         if (box == ui->txtJfrq) {
             pickDate(box);

@@ -6,6 +6,7 @@
 #include "rooms/arrears.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/room_listing.h"
+#include "rooms/search_pattern.h"
 #include "rooms/tenancy_editor.h"
 #include "rooms/tenancy_panel.h"
 #include "rooms/tenancy_store.h"
@@ -80,6 +81,12 @@ void RoomController::runRoomSearch()
     const QString text = list_.searchText().trimmed();
     if (text.isEmpty()) {
         showStatus(QStringLiteral("查询内容不能为空！"));
+        list_.focusSearchText();
+        return;
+    }
+    // A typing mistake in the wildcards leaves the list as it was.
+    if (!isValidSearchText(text)) {
+        showStatus(QStringLiteral("查询内容格式错误！"));
         list_.focusSearchText();
         return;
     }
@@ -165,7 +172,7 @@ void RoomController::reloadAll()
 void RoomController::reloadAfterImport()
 {
     const QString text = list_.searchText().trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || !isValidSearchText(text))
         GetandDispChuZu(-1, QString());
     else
         GetandDispChuZu(list_.searchKind(), text);

@@ -5,6 +5,7 @@
 #include "widgets/status_panel.h"
 
 #include "ui_room_edit.h"
+#include "widgets/dialog_keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ frmRoomEdit::frmRoomEdit(const RoomEditValues& values, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmRoomEdit>()), values_(values)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdOK);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     status_ = addStatusPanel(ui->StatusBar1);
 
@@ -29,7 +31,6 @@ frmRoomEdit::frmRoomEdit(const RoomEditValues& values, QWidget* parent)
     ui->txtAbout->setPlainText(values.RoomEditAbout);
     limitAbout();
 
-    ui->txtAbout->installEventFilter(this);
     connect(ui->txtAbout, &QPlainTextEdit::textChanged, this, &frmRoomEdit::limitAbout);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmRoomEdit::cmdOK_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);
@@ -40,19 +41,6 @@ frmRoomEdit::~frmRoomEdit() = default;
 QString frmRoomEdit::statusText() const
 {
     return status_->text();
-}
-
-bool frmRoomEdit::eventFilter(QObject* watched, QEvent* event)
-{
-    // The description is one line: Enter confirms the dialog here as in the other boxes.
-    if (watched == ui->txtAbout && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-            cmdOK_Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmRoomEdit::limitAbout()

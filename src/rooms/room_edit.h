@@ -36,9 +36,6 @@ public:
 public Q_SLOTS:
     void cmdOK_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void limitAbout();
 

@@ -7,6 +7,7 @@
 #include "widgets/status_panel.h"
 
 #include "ui_room_register.h"
+#include "widgets/dialog_keys.h"
 
 #include <QLabel>
 #include <QTreeWidgetItem>
@@ -17,6 +18,7 @@ frmRoom::frmRoom(Session& session, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmRoom>()), session_(session), db_(session.db())
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     status_ = addStatusPanel(ui->StatusBar1);
     ui->ListView1->setColumnWidth(0, 110);

@@ -23,4 +23,11 @@ inline PatternMatch containsPattern(const QString& field, const QString& searchT
     return matchPattern(field, QLatin1Char('*') + searchText + QLatin1Char('*'));
 }
 
+// False for a search text that is not a valid pattern (an unmatched "[", a range such as [z-a]): the window
+// says so instead of searching.
+inline bool isValidSearchText(const QString& searchText)
+{
+    return containsPattern(QString(), searchText).valid;
+}
+
 } // namespace zuke

@@ -7,6 +7,7 @@
 #include "widgets/status_panel.h"
 
 #include "ui_tenancy_history.h"
+#include "widgets/dialog_keys.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,7 @@ frmCzHist::frmCzHist(Database& db, qint64 currentRoomId, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmCzHist>()), db_(db)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     status_ = addStatusPanel(ui->StatusBar1);
 

@@ -40,6 +40,16 @@ bool wholeYuan(const QString& text, qint32& out)
     return true;
 }
 
+namespace {
+
+// A number below zero; "-0" is zero.
+bool isNegative(const QString& number)
+{
+    return number.trimmed().toDouble() < 0;
+}
+
+} // namespace
+
 TenancyCheck checkTenancyTexts(const TenancyTexts& t)
 {
     if (t.name.trimmed().isEmpty())
@@ -52,32 +62,40 @@ TenancyCheck checkTenancyTexts(const TenancyTexts& t)
         return {TenancyField::Sex, QStringLiteral("称谓不能多于3个字符！")};
 
     // Amounts that are not numbers are refused rather than stored as 0 behind the landlord's back.
+    // Negative amounts and readings are refused as well: a fee window would offer them as money owed.
     qint32 whole = 0;
     if (!isPlainNumber(t.yajin))
         return {TenancyField::Yajin, QStringLiteral("押金必须是数字！")};
     if (!wholeYuan(t.yajin, whole))
         return {TenancyField::Yajin, QStringLiteral("押金数额过大！")};
+    if (isNegative(t.yajin))
+        return {TenancyField::Yajin, QStringLiteral("押金不能为负数！")};
     if (!isPlainNumber(t.zujin))
         return {TenancyField::Zujin, QStringLiteral("房租必须是数字！")};
     if (!wholeYuan(t.zujin, whole))
         return {TenancyField::Zujin, QStringLiteral("房租数额过大！")};
+    if (isNegative(t.zujin))
+        return {TenancyField::Zujin, QStringLiteral("房租不能为负数！")};
     const struct
     {
         const QString& text;
         TenancyField field;
         const char* message;
         const char* tooLarge;
+        const char* negative;
     } singles[] = {
-        {t.shui, TenancyField::Shui, "用水读数必须是数字！", "用水读数数值过大！"},
-        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！", "用电读数数值过大！"},
-        {t.mei, TenancyField::Mei, "煤气读数必须是数字！", "煤气读数数值过大！"},
-        {t.other, TenancyField::Other, "其它费必须是数字！", "其它费数额过大！"},
+        {t.shui, TenancyField::Shui, "用水读数必须是数字！", "用水读数数值过大！", "用水读数不能为负数！"},
+        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！", "用电读数数值过大！", "用电读数不能为负数！"},
+        {t.mei, TenancyField::Mei, "煤气读数必须是数字！", "煤气读数数值过大！", "煤气读数不能为负数！"},
+        {t.other, TenancyField::Other, "其它费必须是数字！", "其它费数额过大！", "其它费不能为负数！"},
     };
     for (const auto& s : singles) {
         float value = 0;
         const NumberFit fit = parseSingle(s.text, value);
         if (fit != NumberFit::Fits)
             return {s.field, QString::fromUtf8(fit == NumberFit::TooLarge ? s.tooLarge : s.message)};
+        if (isNegative(s.text))
+            return {s.field, QString::fromUtf8(s.negative)};
     }
     return {};
 }

@@ -6,9 +6,11 @@
 #include "core/peizhi.h"
 #include "rooms/fee_list.h"
 #include "widgets/colors.h"
+#include "widgets/dialog_keys.h"
 
 #include "ui_tenancy_panel.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QShortcut>
 
@@ -43,18 +45,22 @@ TenancyPanel::TenancyPanel(QWidget* parent) : QWidget(parent), ui(std::make_uniq
     connect(ui->cmdDel, &QPushButton::clicked, this, &TenancyPanel::deleteFeeClicked);
     connect(ui->ListView2, &QTreeWidget::itemSelectionChanged, this, &TenancyPanel::updateFeeRowCommands);
 
-    // Enter confirms and Escape cancels an open edit, wherever the focus is in the window.
+    // Enter confirms and Escape cancels an open edit, wherever the focus is in the window; a button that has
+    // the focus is pressed by Enter itself, so Enter on 取消 cancels.
     for (QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Escape)}) {
         auto* shortcut = new QShortcut(key, this);
-        shortcut->setObjectName(key == QKeySequence(Qt::Key_Escape) ? QStringLiteral("escapeShortcut")
-                                                                    : QStringLiteral("enterShortcut"));
+        const bool escape = key == QKeySequence(Qt::Key_Escape);
+        shortcut->setObjectName(escape ? QStringLiteral("escapeShortcut") : QStringLiteral("enterShortcut"));
         shortcut->setEnabled(false);
-        QPushButton* target = key == QKeySequence(Qt::Key_Escape) ? ui->cmdNo : ui->cmdYes;
-        connect(shortcut, &QShortcut::activated, target, [target] {
-            if (target->isEnabled())
-                target->click();
+        QPushButton* target = escape ? ui->cmdNo : ui->cmdYes;
+        connect(shortcut, &QShortcut::activated, target, [target, escape] {
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            QPushButton* pressed = !escape && focused ? focused : target;
+            if (pressed->isEnabled())
+                pressed->click();
         });
     }
+    setUpEnterKeys(this);
 }
 
 TenancyPanel::~TenancyPanel() = default;
@@ -397,10 +403,14 @@ QPushButton* TenancyPanel::button(const char* objectName) const
 
 bool TenancyPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    const bool click =
+        event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (click || isPickerKey(event)) {
         auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field && field->isEnabled() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            if (pickDate(field))
+        if (field && field->isEnabled()) {
+            // The paid-to dates sit at the panel's right edge: their picker opens to the left.
+            const PickerSide side = paidToFields().contains(field) ? PickerSide::Left : PickerSide::Right;
+            if (pickDate(field, DateFieldForm::IsoDate, -1, side))
                 onDateFieldPicked(field);
             return true;
         }

@@ -10,6 +10,8 @@
 #include "widgets/single_line.h"
 #include "widgets/status_panel.h"
 
+#include "widgets/dialog_keys.h"
+
 #include "ui_settings_window.h"
 
 #include <QApplication>
@@ -37,6 +39,7 @@ frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
       ui(std::make_unique<Ui::frmPeiZhi>()), session_(session)
 {
     ui->setupUi(this);
+    setUpEnterKeys(this, ui->cmdOK);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_ = addStatusPanel(ui->StatusBar1);
 
@@ -46,7 +49,6 @@ frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
         l->setStyleSheet(QStringLiteral("QLabel:enabled { color: #0000C0; text-decoration: underline; }"));
         l->installEventFilter(this);
     }
-    ui->txtContent->installEventFilter(this);
     for (QLineEdit* box :
          {ui->txtDxTail, ui->txtDxDayLim, ui->txtShuiRate, ui->txtShuiOutRate, ui->txtDianFengRate, ui->txtDianGuRate,
           ui->txtMeiRate, ui->txtCompany, ui->txtIntDxPassDays, ui->txtIntDxEndDays})
@@ -382,14 +384,6 @@ bool frmPeiZhi::eventFilter(QObject* watched, QEvent* event)
         const int index = nameLabels_.indexOf(qobject_cast<QLabel*>(watched));
         if (index >= 0) {
             lblName1_Click(index);
-            return true;
-        }
-    }
-    // Enter confirms the window even from the template, which holds no line breaks anyway.
-    if (watched == ui->txtContent && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ui->cmdOK->click();
             return true;
         }
     }

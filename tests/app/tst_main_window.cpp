@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace zuke;
@@ -50,6 +51,9 @@ void MainWindowTest::shell()
         QVERIFY2(f.w->findChild<QAction*>(QString::fromLatin1(name)), name);
     // The SMS history has no window yet: its button is off, not an empty command.
     QVERIFY(!f.w->findChild<QPushButton*>(QStringLiteral("cmdDxHist"))->isEnabled());
+    // A fixed-size window draws no resize grip.
+    QCOMPARE(f.w->minimumSize(), f.w->maximumSize());
+    QVERIFY(!f.w->statusBar()->isSizeGripEnabled());
 }
 
 void MainWindowTest::exitWithoutDeviceClosesAtOnce_data()

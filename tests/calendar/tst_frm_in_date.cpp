@@ -4,7 +4,9 @@
 #include "calendar/frm_in_date.h"
 #include "core/clock.h"
 #include "core/helpers.h"
+#include "keys.h"
 #include "widgets/colors.h"
+#include "widgets/screen_fit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -71,6 +74,9 @@ private Q_SLOTS:
     void hoverByPointer();
     void dateField_data();
     void dateField();
+    void keys_data();
+    void keys();
+    void enterOnAFocusedButtonPressesIt();
 };
 
 void FrmInDateTest::init()
@@ -225,7 +231,6 @@ void FrmInDateTest::closingChoosesNothing_data()
     QTest::addColumn<int>("key"); // 0: the button
     QTest::newRow("cmdExit") << 0;
     QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
 }
 
 void FrmInDateTest::closingChoosesNothing()
@@ -334,11 +339,13 @@ void FrmInDateTest::dateField()
 
     QPoint pickerPos;
     YearMonth opened;
+    QSize pickerSize;
     QTimer::singleShot(0, [&] {
         auto* picker = qobject_cast<frmInDate*>(QApplication::activeModalWidget());
         QVERIFY(picker);
         pickerPos = picker->pos();
         opened = picker->shownMonth();
+        pickerSize = picker->size();
         if (chooseDay == 0)
             picker->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
         else
@@ -350,7 +357,59 @@ void FrmInDateTest::dateField()
     // The picker opens on the field's month (today's for an empty field, here the same).
     QCOMPARE(opened.year, 2014);
     QCOMPARE(opened.month, 9);
-    QCOMPARE(pickerPos, field->mapToGlobal(QPoint(0, 0)) + QPoint(10, 12));
+    // Beside the field, moved only as far as the screen requires.
+    const QPoint beside = field->mapToGlobal(QPoint(0, 0)) + QPoint(10, 12);
+    QCOMPARE(pickerPos, keptOnScreen(QRect(beside, pickerSize), field->screen()->availableGeometry()));
+}
+
+void FrmInDateTest::keys_data()
+{
+    QTest::addColumn<QString>("opensOn");
+    QTest::addColumn<QString>("keys"); // pressed in the grid, in order
+    QTest::addColumn<QString>("chosen");
+    const QString sep23 = QStringLiteral("公历2014年 09月23日");
+    QTest::newRow("Enter chooses the opening day") << sep23 << "Enter" << sep23;
+    QTest::newRow("Right") << sep23 << "Right Enter" << QStringLiteral("公历2014年 09月24日");
+    QTest::newRow("Left") << sep23 << "Left Enter" << QStringLiteral("公历2014年 09月22日");
+    QTest::newRow("Up a week") << sep23 << "Up Enter" << QStringLiteral("公历2014年 09月16日");
+    QTest::newRow("Down into the next month") << sep23 << "Down Down Enter" << QStringLiteral("公历2014年 10月07日");
+    QTest::newRow("Page Down") << sep23 << "PageDown Enter" << QStringLiteral("公历2014年 10月23日");
+    QTest::newRow("Page Up") << sep23 << "PageUp Enter" << QStringLiteral("公历2014年 08月23日");
+    QTest::newRow("Page Down from the 31st")
+        << QStringLiteral("公历2014年 01月31日") << "PageDown Enter" << QStringLiteral("公历2014年 02月28日");
+    QTest::newRow("not before March 1901")
+        << QStringLiteral("公历1901年 03月02日") << "Up Left Left Enter" << QStringLiteral("公历1901年 03月01日");
+    QTest::newRow("Escape keeps the text") << sep23 << "Right Escape" << sep23;
+}
+
+void FrmInDateTest::keys()
+{
+    QFETCH(QString, opensOn);
+    QFETCH(QString, keys);
+    QFETCH(QString, chosen);
+    frmInDate picker(opensOn);
+    zuke::test::activate(&picker);
+    const QHash<QString, Qt::Key> names = {{"Enter", Qt::Key_Return},  {"Escape", Qt::Key_Escape},
+                                           {"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+                                           {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+                                           {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
+    for (const QString& name : keys.split(QLatin1Char(' ')))
+        QTest::keyClick(QApplication::focusWidget(), names.value(name));
+    const std::optional<QDate> picked = picker.chosenDate();
+    QCOMPARE(picked ? pickerDateText(*picked) : opensOn, chosen);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(keys.endsWith(QLatin1String("Enter")) ? QDialog::Accepted : QDialog::Rejected));
+}
+
+void FrmInDateTest::enterOnAFocusedButtonPressesIt()
+{
+    frmInDate picker(QStringLiteral("公历2014年 09月23日"));
+    zuke::test::pressOn(picker.findChild<QPushButton*>(QStringLiteral("cmdPrevYear")), Qt::Key_Return);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(shown(picker), QStringLiteral("2013-9"));
+    zuke::test::pressOn(picker.findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::Key_Return);
+    QVERIFY(!picker.isVisible());
+    QVERIFY(!picker.chosenDate());
 }
 
 QTEST_MAIN(FrmInDateTest)

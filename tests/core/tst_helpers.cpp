@@ -132,6 +132,13 @@ void HelpersTest::floatText_data()
     QTest::newRow("rate") << 0.55f << "0.55";
     QTest::newRow("negative deposit") << -500.0f << "-500";
     QTest::newRow("large reading") << 12345.6f << "12345.6";
+    QTest::newRow("zero") << 0.0f << "0";
+    QTest::newRow("rate 2.5") << 2.5f << "2.5";
+    QTest::newRow("hundred thousand") << 100000.0f << "100000";
+    QTest::newRow("large amount") << 123456.7f << "123456.7";
+    QTest::newRow("ten thousandth") << 0.0001f << "0.0001";
+    QTest::newRow("ten million") << 1e7f << "10000000";
+    QTest::newRow("tiny reading") << 1e-7f << "0.0000001";
 }
 
 void HelpersTest::floatText()

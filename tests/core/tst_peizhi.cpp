@@ -14,6 +14,7 @@ private Q_SLOTS:
     void defaultsOfNewFile();
     void nullColumns_data();
     void nullColumns();
+    void missingRowFails_data();
     void missingRowFails();
     void saveAndLoad();
     void saveWritesFullWidthWhereItAlwaysDid();
@@ -72,16 +73,30 @@ void PeiZhiTest::nullColumns()
     }
 }
 
+void PeiZhiTest::missingRowFails_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("databaseError"); // the gathered text names the database's complaint
+    QTest::newRow("no settings row") << "DELETE FROM PeiZhi" << false;
+    QTest::newRow("no settings table") << "DROP TABLE PeiZhi" << false;
+    QTest::newRow("a table without the columns")
+        << "ALTER TABLE PeiZhi RENAME TO PeiZhiOld; CREATE TABLE PeiZhi (ID INTEGER)" << true;
+}
+
 void PeiZhiTest::missingRowFails()
 {
+    QFETCH(QString, damage);
+    QFETCH(bool, databaseError);
     TestDb t;
-    QVERIFY(t.db().execute(QStringLiteral("DELETE FROM PeiZhi")));
+    for (const QString& statement : damage.split(QLatin1Char(';')))
+        QVERIFY(t.db().execute(statement.trimmed()));
     PeiZhi r;
-    QVERIFY(!LoadPeiZhi(t.db(), r));
-    QVERIFY(t.db().execute(QStringLiteral("DROP TABLE PeiZhi")));
-    QString error;
+    QString error = QStringLiteral("untouched");
     QVERIFY(!LoadPeiZhi(t.db(), r, &error));
-    QVERIFY(error.contains(QStringLiteral("no such table")));
+    if (databaseError)
+        QVERIFY2(error.contains(QStringLiteral("no such column")), qPrintable(error));
+    else
+        QCOMPARE(error, QString());
 }
 
 void PeiZhiTest::saveAndLoad()

@@ -3,6 +3,7 @@
 #include "exchange/export_window.h"
 #include "exchange/import_window.h"
 #include "exchange_fixture.h"
+#include "keys.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
 
@@ -32,6 +33,8 @@ private Q_SLOTS:
     void failedImportKeepsSettings();
     void importRefreshesMainWindow();
     void importedBackupPathOntoTheDatabaseIsTold();
+    void keys_data();
+    void keys();
 
 private:
     QString exportedFile();
@@ -245,6 +248,65 @@ void ExchangeWindowsTest::importedBackupPathOntoTheDatabaseIsTold()
                                });
     QCOMPARE(main.statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
     QCOMPARE(t_->session().settings().strAutoBkup.trimmed(), link);
+}
+
+void ExchangeWindowsTest::keys_data()
+{
+    QTest::addColumn<bool>("import"); // the import dialog, else the export dialog
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("done");   // exported, or imported
+    QTest::addColumn<bool>("chosen"); // the file dialog was opened again
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("export, Enter in the path presses 浏览") << false << "txtOutPath" << enter << false << true << true;
+    QTest::newRow("export, Enter on 浏览") << false << "cmdFind" << enter << false << true << true;
+    QTest::newRow("export, Enter on 确定") << false << "cmdOK" << enter << true << false << true;
+    QTest::newRow("export, Enter on 关闭") << false << "cmdNo" << enter << false << false << false;
+    QTest::newRow("export, Escape on 确定") << false << "cmdOK" << escape << false << false << false;
+    QTest::newRow("import, Enter in the version list") << true << "cboVer" << enter << false << true << true;
+    QTest::newRow("import, Enter on 确定") << true << "cmdOK" << enter << true << false << true;
+    QTest::newRow("import, Enter on 关闭") << true << "cmdNo" << enter << false << false << false;
+    QTest::newRow("import, Escape in the path") << true << "txtPath" << escape << false << false << false;
+}
+
+void ExchangeWindowsTest::keys()
+{
+    QFETCH(bool, import);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, done);
+    QFETCH(bool, chosen);
+    QFETCH(bool, open);
+    t_->addRoom(QStringLiteral("old"));
+    const QString target = t_->folder() + QStringLiteral("/out.txt");
+    const QString second = t_->folder() + QStringLiteral("/second.txt");
+    std::unique_ptr<QDialog> dialog;
+    QLineEdit* path = nullptr;
+    if (import) {
+        auto* d = new frmJsVerSelect(t_->session());
+        dialog.reset(d);
+        FileDialogs::setNextFileName(exportedFile());
+        d->cmdFind_Click();
+        path = child<QLineEdit>(d, "txtPath");
+    } else {
+        auto* d = new frmJsFileOut(t_->session());
+        dialog.reset(d);
+        FileDialogs::setNextFileName(target);
+        d->cmdFind_Click();
+        path = child<QLineEdit>(d, "txtOutPath");
+    }
+    writeBytes(second, "x");
+    if (chosen) // answered in advance only where a file dialog opens
+        FileDialogs::setNextFileName(second);
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    zuke::test::pressOn(child<QWidget>(dialog.get(), qPrintable(focus)), key);
+    if (import)
+        QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(done ? 3 : 1));
+    else
+        QCOMPARE(QFile::exists(target), done);
+    QCOMPARE(path->text() == second, chosen);
+    QCOMPARE(dialog->isVisible(), open);
 }
 
 QTEST_MAIN(ExchangeWindowsTest)

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "fee_fixture.h"
 #include "fees/fee_statistics.h"
+#include "keys.h"
 #include "window_fixture.h"
 
 #include <QtTest>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void clickingDateBoxPicks_data();
     void clickingDateBoxPicks();
     void closes();
+    void keys_data();
+    void keys();
     void opensFromMainWindow();
 };
 
@@ -231,6 +234,45 @@ void FeeQueryTest::opensFromMainWindow()
     });
     QTest::mouseClick(main.findChild<QPushButton*>(QStringLiteral("cmdTongJi")), Qt::LeftButton);
     QCOMPARE(shownTitle, QStringLiteral("收费统计"));
+}
+
+void FeeQueryTest::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("pickerOpened");
+    QTest::addColumn<QString>("rentFigure");
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, none = Qt::NoModifier;
+    QTest::newRow("Enter in a date box closes") << "txtStart" << enter << none << false << "0.0" << false;
+    QTest::newRow("Space in a date box picks") << "txtStart" << int(Qt::Key_Space) << none << true << "0.0" << true;
+    QTest::newRow("F4 in a date box picks") << "txtEnd" << int(Qt::Key_F4) << none << true << "0.0" << true;
+    QTest::newRow("Alt+Down in a date box picks")
+        << "txtEnd" << int(Qt::Key_Down) << int(Qt::AltModifier) << true << "0.0" << true;
+    QTest::newRow("Down alone does not pick") << "txtEnd" << int(Qt::Key_Down) << none << false << "0.0" << true;
+    QTest::newRow("Enter on 统计 computes") << "cmdCzTj" << enter << none << false << "1500.0" << true;
+    QTest::newRow("Enter on 关闭") << "cmdOK" << enter << none << false << "0.0" << false;
+    QTest::newRow("Escape on 统计") << "cmdCzTj" << int(Qt::Key_Escape) << none << false << "0.0" << false;
+}
+
+void FeeQueryTest::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, pickerOpened);
+    QFETCH(QString, rentFigure);
+    QFETCH(bool, open);
+    Clock::setToday(QDate(2014, 9, 23));
+    TestDb t;
+    addSeptemberFees(t);
+    frmFeeQuery w(t.db());
+    zuke::test::ModalCloser picker;
+    zuke::test::pressOn(w.findChild<QWidget*>(focus), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(picker.opened() == QLatin1String("zuke::frmInDate"), pickerOpened);
+    QCOMPARE(::figures(w).first(), rentFigure);
+    QCOMPARE(w.isVisible(), open);
 }
 
 QTEST_MAIN(FeeQueryTest)

@@ -6,6 +6,7 @@
 #include "core/peizhi.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
+#include "keys.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
 
@@ -139,6 +140,8 @@ private Q_SLOTS:
     void invoiceTextToggle();
     void modifyWater();
     void modifyDepositStaysOpen();
+    void keys_data();
+    void keys();
 };
 
 void FeeWindowTest::init()
@@ -539,6 +542,85 @@ void FeeWindowTest::modifyDepositStaysOpen()
     QCOMPARE(modified.first().at(0).toStringList().at(5), QStringLiteral("-1800"));
     QCOMPARE(f.records().first().feeMoney, -1800.0f);
     QCOMPARE(f.field("czZjTo"), QStringLiteral("2014-08-31"));
+}
+
+void FeeWindowTest::keys_data()
+{
+    QTest::addColumn<int>("mode"); // 0 collect, 1 modify a rent record
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("stored"); // the rent records' amounts afterwards
+    QTest::addColumn<QString>("count");  // the rent cycles shown
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("collect, Enter in invoice number") << 0 << "txtFaPiao" << enter << ""
+                                                      << "1" << true;
+    QTest::newRow("collect, keypad Enter in amount") << 0 << "txtZj" << int(Qt::Key_Enter) << ""
+                                                     << "1" << true;
+    QTest::newRow("collect, Enter in payment date") << 0 << "txtJfrq" << enter << ""
+                                                    << "1" << true;
+    QTest::newRow("collect, Enter on rent check box") << 0 << "chkZj" << enter << ""
+                                                      << "1" << true;
+    QTest::newRow("collect, Enter on print check box") << 0 << "chkPrint" << enter << ""
+                                                       << "1" << true;
+    QTest::newRow("collect, Enter on add cycle") << 0 << "cmdZj1" << enter << ""
+                                                 << "2" << true;
+    QTest::newRow("collect, Enter on remove cycle") << 0 << "cmdZj2" << enter << ""
+                                                    << "0" << true;
+    QTest::newRow("collect, Enter on invoice text") << 0 << "cmdFaPiao" << enter << ""
+                                                    << "1" << true;
+    QTest::newRow("collect, Enter on 确定") << 0 << "cmdOK" << enter << "1500"
+                                            << "1" << false;
+    QTest::newRow("collect, Enter on 取消") << 0 << "cmdNo" << enter << ""
+                                            << "1" << false;
+    QTest::newRow("collect, Escape in invoice number") << 0 << "txtFaPiao" << escape << ""
+                                                       << "1" << false;
+    QTest::newRow("collect, Escape on 确定") << 0 << "cmdOK" << escape << ""
+                                             << "1" << false;
+    QTest::newRow("modify, Enter in amount") << 1 << "txtZj" << enter << "1500"
+                                             << "1.00" << true;
+    QTest::newRow("modify, Enter in invoice number") << 1 << "txtFaPiao" << enter << "1500"
+                                                     << "1.00" << true;
+    QTest::newRow("modify, Enter on add cycle") << 1 << "cmdZj1" << enter << "1500"
+                                                << "2" << true;
+    QTest::newRow("modify, Enter on 确定") << 1 << "cmdOK" << enter << "1200"
+                                           << "1.00" << false;
+    QTest::newRow("modify, Escape in amount") << 1 << "txtZj" << escape << "1500"
+                                              << "1.00" << false;
+}
+
+void FeeWindowTest::keys()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, count);
+    QFETCH(bool, open);
+    Fixture f;
+    std::unique_ptr<frmFeeEdit> w;
+    if (mode == 0) {
+        w = f.open();
+        run(*w, {"click:chkZj", "click:cmdZj1"});
+    } else {
+        FeeRecord rent;
+        rent.czID1 = f.cz;
+        rent.feeDate = rent.feeStart = QDate(2014, 9, 1);
+        rent.feeEnd = QDate(2014, 9, 30);
+        rent.feeType = QStringLiteral("房租");
+        rent.feeMoney = 1500;
+        rent.feeUnits = 1;
+        rent.feeID = AddFeeToMdb(f.t.db(), rent);
+        w = f.open(1, feeListTexts(rent), rent.feeID);
+        run(*w, {"set:txtZj=1200"});
+    }
+    zuke::test::pressOn(child(*w, qPrintable(focus)), key);
+    QStringList amounts;
+    for (const FeeRecord& r : f.records())
+        amounts << floatText(r.feeMoney);
+    QCOMPARE(amounts.join(QLatin1Char(',')), stored);
+    QCOMPARE(text(*w, "lblZjNum"), count);
+    QCOMPARE(w->isVisible(), open);
 }
 
 QTEST_MAIN(FeeWindowTest)

@@ -153,11 +153,25 @@ void RoomListWindowTest::searchRefusals()
     QCOMPARE(w.statusText(), QStringLiteral("查询内容不能为空！"));
     QCOMPARE(f.list()->topLevelItemCount(), 3);
 
-    // An unmatched "[" stops the reload at the first comparison, keeping the entries added so far.
-    f.get<QLineEdit>("txtFind")->setText(QStringLiteral("[1"));
+    // A search text that is no valid pattern is a typing mistake: the list stays as it was, with its
+    // selection, current room and counters, and the user is told what is wrong with the text.
+    f.pick(1);
+    const QString counters = f.counters();
+    for (const char* text : {"[1", "10[", "[3-1]"}) {
+        w.setStatus({});
+        f.get<QLineEdit>("txtFind")->setText(QString::fromLatin1(text));
+        QTest::mouseClick(f.get<QPushButton>("cmdFind"), Qt::LeftButton);
+        QCOMPARE(w.statusText(), QStringLiteral("查询内容格式错误！"));
+        QCOMPARE(f.list()->topLevelItemCount(), 3);
+        QCOMPARE(f.list()->currentItem(), f.list()->topLevelItem(1));
+        QCOMPARE(f.get<QLineEdit>("txtNo")->text(), f.list()->topLevelItem(1)->text(0));
+        QCOMPARE(f.counters(), counters);
+        QVERIFY(f.get<QLineEdit>("txtFind")->hasFocus());
+    }
+    // "[[]" is the valid way to look for a "[".
+    f.get<QLineEdit>("txtFind")->setText(QStringLiteral("[[]"));
     QTest::mouseClick(f.get<QPushButton>("cmdFind"), Qt::LeftButton);
-    QCOMPARE(w.statusText(), QStringLiteral("共享冲突,读取房间信息出错!"));
-    QCOMPARE(f.list()->topLevelItemCount(), 1);
+    QVERIFY(w.statusText() != QStringLiteral("查询内容格式错误！"));
 }
 
 void RoomListWindowTest::vacantRoomShowsRoomOnly()

@@ -1,4 +1,5 @@
 #include "core/peizhi.h"
+#include "keys.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_register.h"
 #include "widgets/prompt.h"
@@ -71,7 +72,10 @@ private Q_SLOTS:
     void addDuplicateNumber_data();
     void addDuplicateNumber();
     void blankNumberRefused();
+    void editDialogKeys_data();
     void editDialogKeys();
+    void registerKeys_data();
+    void registerKeys();
     void cancelledDialogChangesNothing();
     void modifyRoom();
     void nothingSelected_data();
@@ -239,22 +243,80 @@ void RoomRegisterTest::blankNumberRefused()
     QCOMPARE(dialog.statusText(), QStringLiteral("房间号不能为空!"));
 }
 
+void RoomRegisterTest::editDialogKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("Enter in room number") << "txtNo" << enter << true << false;
+    QTest::newRow("keypad Enter in area") << "txtArea" << int(Qt::Key_Enter) << true << false;
+    QTest::newRow("Enter in description stays there") << "txtAbout" << enter << false << true;
+    QTest::newRow("Enter on 确定") << "cmdOK" << enter << true << false;
+    QTest::newRow("Enter on 取消") << "cmdNo" << enter << false << false;
+    QTest::newRow("Escape in room number") << "txtNo" << escape << false << false;
+    QTest::newRow("Escape in description") << "txtAbout" << escape << false << false;
+    QTest::newRow("Escape on 确定") << "cmdOK" << escape << false << false;
+}
+
 void RoomRegisterTest::editDialogKeys()
 {
-    // Enter confirms, also in the description box; the description keeps at most 180 characters.
-    frmRoomEdit confirmed({QStringLiteral("7"), QString(), QString()});
-    auto* about = confirmed.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
-    about->setPlainText(QString(200, QChar(0x623F)));
-    QCOMPARE(about->toPlainText().size(), 180);
-    QTest::keyClick(about, Qt::Key_Return);
-    QVERIFY(confirmed.RoomEditOK());
-    QCOMPARE(confirmed.values().RoomEditAbout, QString(180, QChar(0x623F)));
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, confirmed);
+    QFETCH(bool, open);
+    frmRoomEdit dialog({QStringLiteral("7"), QStringLiteral("20"), QStringLiteral("南")});
+    auto* about = dialog.findChild<QPlainTextEdit*>(QStringLiteral("txtAbout"));
+    about->moveCursor(QTextCursor::End);
+    zuke::test::pressOn(dialog.findChild<QWidget*>(focus), key);
+    QCOMPARE(dialog.RoomEditOK(), confirmed);
+    QCOMPARE(dialog.isVisible(), open);
+    if (open) {
+        // The line break typed into the description is not stored.
+        QCOMPARE(about->toPlainText(), QStringLiteral("南\n"));
+        dialog.cmdOK_Click();
+        QVERIFY(dialog.RoomEditOK());
+        QCOMPARE(dialog.values().RoomEditAbout, QStringLiteral("南"));
+    }
+}
 
-    frmRoomEdit cancelled({QStringLiteral("7"), QString(), QString()});
-    cancelled.show();
-    QTest::keyClick(cancelled.findChild<QLineEdit*>(QStringLiteral("txtNo")), Qt::Key_Escape);
-    QVERIFY(!cancelled.RoomEditOK());
-    QVERIFY(!cancelled.isVisible());
+void RoomRegisterTest::registerKeys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("dialogOpened");
+    QTest::addColumn<int>("rooms");
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("Enter in the list") << "ListView1" << enter << false << 2 << true;
+    QTest::newRow("Escape in the list") << "ListView1" << escape << false << 2 << false;
+    QTest::newRow("Enter on 增加") << "cmdAdd" << enter << true << 2 << true;
+    QTest::newRow("Enter on 修改") << "cmdEdit" << enter << true << 2 << true;
+    QTest::newRow("Enter on 删除, answered yes") << "cmdDel" << enter << false << 1 << true;
+    QTest::newRow("Enter on 关闭") << "cmdExit" << enter << false << 2 << false;
+    QTest::newRow("Escape on 增加") << "cmdAdd" << escape << false << 2 << false;
+}
+
+void RoomRegisterTest::registerKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, dialogOpened);
+    QFETCH(int, rooms);
+    QFETCH(bool, open);
+    testDb_->addRoom(QStringLiteral("101"));
+    testDb_->addRoom(QStringLiteral("102"));
+    register_ = std::make_unique<frmRoom>(testDb_->session(), main_.get());
+    selectRow(0);
+    if (focus == QLatin1String("cmdDel") && key != Qt::Key_Escape) // only that key asks
+        Prompt::setNextAnswer(QMessageBox::Yes);
+
+    zuke::test::ModalCloser dialog;
+    zuke::test::pressOn(register_->findChild<QWidget*>(focus), key);
+    QCOMPARE(dialog.opened() == QLatin1String("zuke::frmRoomEdit"), dialogOpened);
+    QCOMPARE(testDb_->count(QStringLiteral("fangjian")), qint64(rooms));
+    QCOMPARE(register_->isVisible(), open);
 }
 
 void RoomRegisterTest::cancelledDialogChangesNothing()

@@ -1,4 +1,5 @@
 // Renting out, changing and ending a tenancy in the main window, checked in the database after each step.
+#include "keys.h"
 #include "rooms/room_controller.h"
 #include "window_fixture.h"
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void chargesNotCollectedStayLocked();
     void newStartResetsPaidToDates();
     void roomNeverLetStartsMetersAtZero();
+    void keys_data();
+    void keys();
 };
 
 namespace {
@@ -237,6 +240,21 @@ void TenancyEditingTest::refusedConfirmations_data()
     QTest::newRow("water reading 1e39") << "txtShui"
                                         << "1e39"
                                         << "用水读数数值过大！";
+    QTest::newRow("negative rent") << "txtZujin"
+                                   << "-800"
+                                   << "房租不能为负数！";
+    QTest::newRow("negative water reading") << "txtShui"
+                                            << "-12.5"
+                                            << "用水读数不能为负数！";
+    QTest::newRow("negative electricity reading") << "txtDianFeng"
+                                                  << "-1"
+                                                  << "用电读数不能为负数！";
+    QTest::newRow("negative gas reading") << "txtMei"
+                                          << "-0.1"
+                                          << "煤气读数不能为负数！";
+    QTest::newRow("negative other charge") << "txtOther"
+                                           << "-50"
+                                           << "其它费不能为负数！";
 }
 
 void TenancyEditingTest::refusedConfirmations()
@@ -262,6 +280,10 @@ void TenancyEditingTest::refusedConfirmations()
     checkLocked(f, true);
     if (field == QLatin1String("txtTel"))
         QCOMPARE(f.get<QLineEdit>("txtTel")->selectedText(), value);
+    // The box to put right has the focus (the end date is changed only through its picker; the charges the
+    // landlord does not collect stay locked).
+    if (field != QLatin1String("txtEnd") && f.enabled(qPrintable(field)))
+        QVERIFY(f.get<QWidget>(qPrintable(field))->hasFocus());
 }
 
 void TenancyEditingTest::cancelRestoresTheStoredState()
@@ -380,6 +402,76 @@ void TenancyEditingTest::roomNeverLetStartsMetersAtZero()
     QCOMPARE(r.fjID1, fresh);
     QCOMPARE(r.czShui, 0.0f);
     QCOMPARE(r.czEnd, QDate(2014, 9, 1));
+}
+
+void TenancyEditingTest::keys_data()
+{
+    QTest::addColumn<QString>("mode"); // what the user started: 出租, 改租, or nothing (showing a let room)
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("tenant"); // the stored current tenant of the room afterwards
+    QTest::addColumn<bool>("editOpen");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("rent-out, Enter in name") << "出租"
+                                             << "txtName" << enter << "张三" << false;
+    QTest::newRow("rent-out, keypad Enter in rent") << "出租"
+                                                    << "txtZujin" << int(Qt::Key_Enter) << "张三" << false;
+    QTest::newRow("rent-out, Enter in title list") << "出租"
+                                                   << "cboSex" << enter << "张三" << false;
+    QTest::newRow("rent-out, Enter in unit list") << "出租"
+                                                  << "cboZjUnit" << enter << "张三" << false;
+    QTest::newRow("rent-out, Enter on 确定") << "出租"
+                                             << "cmdYes" << enter << "张三" << false;
+    QTest::newRow("rent-out, Enter on 取消") << "出租"
+                                             << "cmdNo" << enter << "" << false;
+    QTest::newRow("rent-out, Escape in name") << "出租"
+                                              << "txtName" << escape << "" << false;
+    QTest::newRow("rent-out, Escape on 确定") << "出租"
+                                              << "cmdYes" << escape << "" << false;
+    QTest::newRow("change, Enter in remarks") << "改租"
+                                              << "txtBeizhu" << enter << "张三" << false;
+    QTest::newRow("change, Enter on 确定") << "改租"
+                                           << "cmdYes" << enter << "张三" << false;
+    QTest::newRow("change, Enter on 取消") << "改租"
+                                           << "cmdNo" << enter << "李四" << false;
+    QTest::newRow("change, Escape in name") << "改租"
+                                            << "txtName" << escape << "李四" << false;
+    QTest::newRow("let room, Enter on 结租, answered yes") << ""
+                                                           << "cmdJieZu" << enter << "" << false;
+    QTest::newRow("let room, Enter on 改租") << ""
+                                             << "cmdGaiZu" << enter << "李四" << true;
+    QTest::newRow("let room, Enter in fee list") << ""
+                                                 << "ListView2" << enter << "李四" << false;
+    QTest::newRow("let room, Escape on 结租") << ""
+                                              << "cmdJieZu" << escape << "李四" << false;
+}
+
+void TenancyEditingTest::keys()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, tenant);
+    QFETCH(bool, editOpen);
+    MainWindowFixture f;
+    TwoRooms rooms(f);
+    frmMain& w = f.open();
+    const qint64 room = mode == QStringLiteral("出租") ? rooms.r101 : rooms.r102;
+    f.pick(rowOfRoom(f, room));
+    if (focus == QLatin1String("cmdJieZu") && key != Qt::Key_Escape) // only that key asks
+        Prompt::setNextAnswer(QMessageBox::Yes);
+    if (!mode.isEmpty()) {
+        click(f, mode == QStringLiteral("出租") ? "cmdChuZu" : "cmdGaiZu");
+        type(f, "txtName", QStringLiteral("张三"));
+        type(f, "txtEnd", QStringLiteral("2015-08-31"));
+    }
+    zuke::test::pressOn(f.get<QWidget>(qPrintable(focus)), key);
+
+    Statement st = f.t.db().prepare(QStringLiteral("SELECT czName FROM ChuZu WHERE fjID1 = ? AND czFlag = '1'"));
+    st.bind(1, room);
+    QCOMPARE(st.next() ? st.text(0) : QString(), tenant);
+    QCOMPARE(f.enabled("cmdYes"), editOpen);
+    Q_UNUSED(w);
 }
 
 QTEST_MAIN(TenancyEditingTest)

@@ -2,6 +2,7 @@
 #include "rooms/tenancy_history.h"
 #include "widgets/prompt.h"
 
+#include "keys.h"
 #include "rooms/room_controller.h"
 #include "window_fixture.h"
 
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void deleteTenancy();
     void deletingTheLastEntry();
     void databaseFailures();
+    void keys_data();
+    void keys();
 
 private:
     // Sets text fields of a tenancy; the names are fixed column names of this test.
@@ -380,6 +383,46 @@ void TenancyHistoryTest::databaseFailures()
     QVERIFY(testDb_->db().execute(QStringLiteral("DROP TABLE ChuZu")));
     search(0, QString());
     QCOMPARE(window_->statusText(), QStringLiteral("共享冲突,查询租赁历史记录出错!"));
+}
+
+void TenancyHistoryTest::keys_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("tenancies"); // ended tenancies left in the database
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("Enter in search text searches") << "txtFind" << enter << 4 << 2 << true;
+    QTest::newRow("Enter in search kind") << "cboFind" << enter << 4 << 4 << true;
+    QTest::newRow("Enter in the list") << "ListView1" << enter << 4 << 4 << true;
+    QTest::newRow("Enter in the fee list") << "ListView2" << enter << 4 << 4 << true;
+    QTest::newRow("Enter on 查询") << "cmdFind" << enter << 4 << 2 << true;
+    QTest::newRow("Enter on 删除, answered yes") << "cmdDel" << enter << 3 << 1 << true; // the search runs again
+    QTest::newRow("Enter on 关闭") << "Command1" << enter << 4 << 4 << false;
+    QTest::newRow("Escape in search text") << "txtFind" << escape << 4 << 4 << false;
+    QTest::newRow("Escape on 删除") << "cmdDel" << escape << 4 << 4 << false;
+}
+
+void TenancyHistoryTest::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, tenancies);
+    QFETCH(int, listed);
+    QFETCH(bool, open);
+    this->open();
+    // The search kind 承租人 with a text typed but not yet searched.
+    window_->findChild<QComboBox*>(QStringLiteral("cboFind"))->setCurrentIndex(3);
+    window_->findChild<QLineEdit*>(QStringLiteral("txtFind"))->setText(QStringLiteral("小"));
+    if (focus == QLatin1String("cmdDel") && key != Qt::Key_Escape) // only that key asks
+        Prompt::setNextAnswer(QMessageBox::Yes);
+    zuke::test::pressOn(window_->findChild<QWidget*>(focus), key);
+    Statement st = testDb_->db().prepare(QStringLiteral("SELECT count(*) FROM ChuZu WHERE czFlag = '0'"));
+    QVERIFY(st.next());
+    QCOMPARE(int(st.integer(0)), tenancies);
+    QCOMPARE(tenants().size(), listed);
+    QCOMPARE(window_->isVisible(), open);
 }
 
 QTEST_MAIN(TenancyHistoryTest)

@@ -78,7 +78,7 @@ void TenancyInputTest::checks_data()
     QTest::newRow("deposit in the billions") << "yajin"
                                              << "3e9" << int(TenancyField::Yajin) << "押金数额过大！";
     QTest::newRow("decimals and sign are numbers") << "other"
-                                                   << " -.5 " << none << "";
+                                                   << " +.5 " << none << "";
     QTest::newRow("deposit 2^31") << "yajin"
                                   << "2147483648" << int(TenancyField::Yajin) << "押金数额过大！";
     QTest::newRow("rent 1e20") << "zujin"
@@ -93,6 +93,20 @@ void TenancyInputTest::checks_data()
                                      << "inf" << int(TenancyField::Mei) << "煤气读数必须是数字！";
     QTest::newRow("largest float reading") << "mei"
                                            << "3.4028235e38" << none << "";
+    QTest::newRow("negative rent") << "zujin"
+                                   << "-800" << int(TenancyField::Zujin) << "房租不能为负数！";
+    QTest::newRow("negative deposit") << "yajin"
+                                      << "-1" << int(TenancyField::Yajin) << "押金不能为负数！";
+    QTest::newRow("negative water reading") << "shui"
+                                            << "-0.5" << int(TenancyField::Shui) << "用水读数不能为负数！";
+    QTest::newRow("negative electricity reading") << "dianFeng"
+                                                  << "-3" << int(TenancyField::DianFeng) << "用电读数不能为负数！";
+    QTest::newRow("negative gas reading") << "mei"
+                                          << " -1e-05 " << int(TenancyField::Mei) << "煤气读数不能为负数！";
+    QTest::newRow("negative other charge") << "other"
+                                           << "-.5" << int(TenancyField::Other) << "其它费不能为负数！";
+    QTest::newRow("minus zero is zero") << "zujin"
+                                        << "-0" << none << "";
 }
 
 void TenancyInputTest::checks()

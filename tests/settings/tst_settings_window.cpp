@@ -2,6 +2,7 @@
 // selection, what reaches table PeiZhi, the template editor and the backup path.
 #include "core/peizhi.h"
 #include "core/startup.h"
+#include "keys.h"
 #include "settings/settings_window.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
@@ -46,7 +47,8 @@ private Q_SLOTS:
     void templateKeepsItsLimit();
     void placeholderLabels();
     void placeholderInsideAnother();
-    void enterInTemplateConfirms();
+    void keys_data();
+    void keys();
     void backupPathShown_data();
     void backupPathShown();
     void backupOffStoresEmptyPath();
@@ -516,17 +518,52 @@ void FrmPeiZhiTest::placeholderInsideAnother()
     QCOMPARE(box->toPlainText(), QStringLiteral("abc{承租人}"));
 }
 
-void FrmPeiZhiTest::enterInTemplateConfirms()
+void FrmPeiZhiTest::keys_data()
 {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("open");
+    const int enter = Qt::Key_Return, escape = Qt::Key_Escape;
+    QTest::newRow("Enter in a text box saves") << "txtDxDayLim" << enter << true << false;
+    QTest::newRow("Enter in the template stays there") << "txtContent" << enter << false << true;
+    QTest::newRow("keypad Enter in the template") << "txtContent" << int(Qt::Key_Enter) << false << true;
+    QTest::newRow("Enter in a list saves") << "cboStrZjUnit" << enter << true << false;
+    QTest::newRow("Enter on a check box saves") << "chkIntDxCharge" << enter << true << false;
+    QTest::newRow("Enter on 确定") << "cmdOK" << enter << true << false;
+    QTest::newRow("Enter on 取消") << "cmdNo" << enter << false << false;
+    QTest::newRow("Enter on 浏览 chooses a file") << "cmdAutoBkup" << enter << false << true;
+    QTest::newRow("Escape in a text box") << "txtDxDayLim" << escape << false << false;
+    QTest::newRow("Escape in the template") << "txtContent" << escape << false << false;
+}
+
+void FrmPeiZhiTest::keys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, saved);
+    QFETCH(bool, open);
+    PeiZhi rec = db_->session().settings();
+    rec.intAutoBkup = 1;
+    store(rec);
+    const qint16 before = stored().DxDayLim;
     frmPeiZhi w(db_->session());
-    w.show();
     child<QCheckBox>(w, "chkIntDxCharge")->setChecked(true);
     child<QLineEdit>(w, "txtDxDayLim")->setText(QStringLiteral("77"));
     auto* box = child<QPlainTextEdit>(w, "txtContent");
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(w.statusText(), QStringLiteral("系统设置参数保存成功!"));
-    QCOMPARE(stored().DxDayLim, qint16(77));
+    box->setPlainText(QStringLiteral("{房间号}请缴"));
+    box->moveCursor(QTextCursor::End);
+    const bool browses = focus == QLatin1String("cmdAutoBkup");
+    if (browses) // answered in advance only where a file dialog opens
+        FileDialogs::setNextFileName(QStringLiteral("/mnt/usb/新.txt"));
+    zuke::test::pressOn(child<QWidget>(w, qPrintable(focus)), key);
+    QCOMPARE(stored().DxDayLim, saved ? qint16(77) : before);
+    QCOMPARE(w.isVisible(), open);
+    // The template keeps no line break and what was typed stays where it was.
+    QCOMPARE(box->toPlainText(), QStringLiteral("{房间号}请缴"));
+    if (browses)
+        QCOMPARE(QDir::fromNativeSeparators(child<QLineEdit>(w, "txtStrAutoBkup")->text()),
+                 QStringLiteral("/mnt/usb/新.txt"));
 }
 
 void FrmPeiZhiTest::backupPathShown_data()
