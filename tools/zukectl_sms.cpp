@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/config.h"
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "sms/com_channel.h"
 #include "sms/send_engine.h"
@@ -170,7 +171,7 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     else
         clock = std::make_unique<SystemSmsClock>();
     ComChannel channel;
-    SmsMachinery machinery(db, path, channel, *clock);
+    SmsMachinery machinery(db, channel, *clock);
     SendEngine& engine = machinery.engine();
     EngineTimings timings;
     timings.mainAppMs = qMax(1, int(timings.mainAppMs / rate));
@@ -234,6 +235,15 @@ int smsCommand(QStringList args)
         takesArgs || sub == QLatin1String("status") || sub == QLatin1String("list") || sub == QLatin1String("history");
     if (!known || (!takesArgs && !args.isEmpty()))
         return smsUsage();
+    // Like every command, one program at a time per database: the others wait their turn a while; a sender
+    // never waits, it refuses while the program or another sender has the database.
+    DatabaseLock hold;
+    const DatabaseLock::Result held = sub == QLatin1String("run") ? hold.tryLock(path) : hold.lock(path, 10000);
+    if (held == DatabaseLock::Result::InUse) {
+        err() << "zukectl: " << databaseInUseText(path) << "\n";
+        err().flush();
+        return sub == QLatin1String("run") ? kRefused : kDatabaseFailed;
+    }
     Database db;
     PeiZhi settings;
     if (!openWithSettings(db, path, settings)) {

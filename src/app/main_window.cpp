@@ -15,6 +15,9 @@
 #include "rooms/tenancy_history.h"
 #include "rooms/tenancy_panel.h"
 #include "settings/settings_window.h"
+#include "sms/com_channel.h"
+#include "sms/sms_clock.h"
+#include "sms/sms_machinery.h"
 #include "widgets/dialog_keys.h"
 #include "widgets/prompt.h"
 
@@ -76,12 +79,32 @@ frmMain::frmMain(Session& session, QWidget* parent)
     backup_->setProgressWidget(statusBar());
     connect(backup_, &AutoBackup::statusText, this, [this](const QString& text) { setStatus(text); });
 
+    // The SMS machinery; status panels 2 to 4 follow its engine.
+    smsChannel_ = std::make_unique<ComChannel>();
+    smsClock_ = std::make_unique<SystemSmsClock>();
+    sms_ = new SmsMachinery(session.db(), *smsChannel_, *smsClock_, this);
+    connect(&sms_->engine(), &SendEngine::busyText, this, [this](const QString& text) { setStatus(text, 1); });
+    connect(&sms_->engine(), &SendEngine::messageText, this, [this](const QString& text) { setStatus(text, 2); });
+    connect(&sms_->engine(), &SendEngine::faultText, this, [this](const QString& text) { setStatus(text, 3); });
+    // New settings reach the queue; an import that registers a device starts the machinery.
+    connect(&session, &Session::settingsChanged, this, [this] {
+        sms_->setSettings(session_.settings());
+        if (!sms_->running() && !closing_)
+            startSms();
+    });
+    TimerExit = new QTimer(this);
+    TimerExit->setObjectName(QStringLiteral("TimerExit"));
+    TimerExit->setInterval(1000);
+    connect(TimerExit, &QTimer::timeout, this, &frmMain::exitWhenSmsAtRest);
+
     connectCommands();
     loadWindow();
 }
 
 frmMain::~frmMain()
 {
+    delete sms_; // before the channel it drives
+    sms_ = nullptr;
     // Unloading the main window closes the program's connection.
     session_.db().close();
 }
@@ -172,6 +195,14 @@ void frmMain::loadWindow()
     // The room list is filled without a search and its first room is shown.
     rooms_->GetandDispChuZu(-1, QString());
     rooms_->RefreshFjNum();
+    startSms();
+}
+
+void frmMain::startSms()
+{
+    QString why;
+    if (!sms_->start(session_.settings(), &why) && !why.isEmpty())
+        setStatus(QStringLiteral("手机/短信猫正被另一个程序使用,本程序不发送短信"), 2);
 }
 
 void frmMain::setStatus(const QString& text, int panel)
@@ -224,8 +255,31 @@ bool frmMain::openHelp()
 
 bool frmMain::readyToExit()
 {
-    // A registered phone or modem first brings its link to rest; that branch comes with the SMS engine.
-    return true;
+    if (closing_)
+        return false; // TimerExit completes the exit
+    if (!session_.settings().deviceRegistered())
+        return true;
+    if (sms_->queueHoldsMessages() &&
+        Prompt::ask(this, QStringLiteral("短信设置"),
+                    QStringLiteral("短信堆栈中还有短信待发送，确认退出金橘子房屋出租管理吗？")) != QMessageBox::Yes)
+        return false;
+    if (!sms_->running() || sms_->closeStep())
+        return true;
+    // A message is being sent, or the port is still closing: wait for the link without blocking the window.
+    closing_ = true;
+    TimerExit->start();
+    DisableMainCmds();
+    setStatus(QStringLiteral("手机/短信猫关闭中..."));
+    return false;
+}
+
+void frmMain::exitWhenSmsAtRest()
+{
+    if (!sms_->closeStep())
+        return;
+    TimerExit->stop();
+    unloading_ = true;
+    close();
 }
 
 void frmMain::exitProcedure()

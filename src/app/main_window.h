@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -13,6 +14,9 @@ class frmMain;
 namespace zuke {
 
 class AutoBackup;
+class ComChannel;
+class SmsClock;
+class SmsMachinery;
 class Session;
 class RoomController;
 class RoomListPanel;
@@ -55,6 +59,10 @@ private:
     void connectCommands();
     // The checks of the exit procedure; false when the program keeps running (for now or while it waits).
     bool readyToExit();
+    // Starts the SMS machinery when the settings register a device (at load, after an import).
+    void startSms();
+    // TimerExit: the exit waits once a second for the SMS link to come to rest.
+    void exitWhenSmsAtRest();
 
     // The windows the buttons and menus open.
     void openRoomRegister();
@@ -72,6 +80,11 @@ private:
     RoomController* rooms_ = nullptr;
     AutoBackup* backup_ = nullptr;
     bool unloading_ = false;
+    std::unique_ptr<ComChannel> smsChannel_;
+    std::unique_ptr<SmsClock> smsClock_;
+    SmsMachinery* sms_ = nullptr;
+    QTimer* TimerExit = nullptr;
+    bool closing_ = false; // the exit waits for the SMS link
 };
 
 } // namespace zuke

@@ -34,13 +34,6 @@ int lockFile(const QString& path)
 
 } // namespace
 
-QString EngineLock::databaseLockPath(const QString& databasePath)
-{
-    const QFileInfo info(databasePath);
-    const QString canonical = info.canonicalFilePath();
-    return (canonical.isEmpty() ? info.absoluteFilePath() : canonical) + QStringLiteral(".sms.lock");
-}
-
 QString EngineLock::portLockPath(const QString& portName)
 {
     // The device behind a link, so that every name of one modem shares the lock.
@@ -51,39 +44,27 @@ QString EngineLock::portLockPath(const QString& portName)
     return QDir::temp().filePath(QStringLiteral("zuke-sms") + key + QStringLiteral(".lock"));
 }
 
-bool EngineLock::acquire(const QString& databasePath, const QString& portName, QString* reason)
+bool EngineLock::acquire(const QString& portName, QString* reason)
 {
     release();
-    const auto refuse = [&](const QString& path) {
-        if (reason) {
-            *reason = errno == EWOULDBLOCK
-                          ? QStringLiteral("another zuke or zukectl sms run is sending (lock %1)").arg(path)
-                          : QStringLiteral("cannot make the lock file %1: %2")
-                                .arg(path, QString::fromLocal8Bit(strerror(errno)));
-        }
-        return false;
-    };
-    const QString dbLock = databaseLockPath(databasePath);
-    databaseFd_ = lockFile(dbLock);
-    if (databaseFd_ < 0)
-        return refuse(dbLock);
-    const QString portLock = portLockPath(portName);
-    portFd_ = lockFile(portLock);
-    if (portFd_ < 0) {
-        const bool ok = refuse(portLock);
-        release();
-        return ok;
+    const QString path = portLockPath(portName);
+    fd_ = lockFile(path);
+    if (fd_ >= 0)
+        return true;
+    if (reason) {
+        *reason =
+            errno == EWOULDBLOCK
+                ? QStringLiteral("another zuke or zukectl sms run is sending through %1 (lock %2)").arg(portName, path)
+                : QStringLiteral("cannot make the lock file %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
     }
-    return true;
+    return false;
 }
 
 void EngineLock::release()
 {
-    for (int* fd : {&databaseFd_, &portFd_}) {
-        if (*fd >= 0)
-            ::close(*fd); // closing the descriptor releases its lock
-        *fd = -1;
-    }
+    if (fd_ >= 0)
+        ::close(fd_); // closing the descriptor releases its lock
+    fd_ = -1;
 }
 
 } // namespace zuke

@@ -4,10 +4,10 @@
 
 namespace zuke {
 
-// Only one send engine may take messages from a database's queue and drive a device: two would send the
-// same message twice and talk across each other on one modem. The lock is held on two small files, one
-// beside the database ("<database>.sms.lock") and one per device in the system's temporary folder, and
-// the system releases it when the holder ends, however it ends.
+// Only one send engine may drive a device: two would talk across each other on one modem. (One engine per
+// database is the database hold's work: the program and every zukectl command take it.) The lock is a small
+// file per device in the system's temporary folder, named after the device behind any link, and the system
+// releases it when the holder ends, however it ends.
 class EngineLock
 {
 public:
@@ -16,19 +16,16 @@ public:
     EngineLock(const EngineLock&) = delete;
     EngineLock& operator=(const EngineLock&) = delete;
 
-    // Takes both locks, or neither. False with a reason when another engine holds one of them or a lock
-    // file cannot be made.
-    bool acquire(const QString& databasePath, const QString& portName, QString* reason = nullptr);
+    // False with a reason when another engine drives the device or the lock file cannot be made.
+    bool acquire(const QString& portName, QString* reason = nullptr);
     void release();
-    bool held() const { return databaseFd_ >= 0; }
+    bool held() const { return fd_ >= 0; }
 
-    // The files used, for the messages and the tests.
-    static QString databaseLockPath(const QString& databasePath);
+    // The file used, for the messages and the tests.
     static QString portLockPath(const QString& portName);
 
 private:
-    int databaseFd_ = -1;
-    int portFd_ = -1;
+    int fd_ = -1;
 };
 
 } // namespace zuke

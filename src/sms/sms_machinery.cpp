@@ -5,9 +5,8 @@
 
 namespace zuke {
 
-SmsMachinery::SmsMachinery(Database& db, const QString& databasePath, ComPort& channel, SmsClock& clock,
-                           QObject* parent)
-    : QObject(parent), db_(db), databasePath_(databasePath), channel_(channel), engine_(db, channel, clock)
+SmsMachinery::SmsMachinery(Database& db, ComPort& channel, SmsClock& clock, QObject* parent)
+    : QObject(parent), db_(db), channel_(channel), engine_(db, channel, clock)
 {
 }
 
@@ -18,7 +17,7 @@ bool SmsMachinery::start(const PeiZhi& settings, QString* why)
     const QString port = settings.DxUserCom.trimmed();
     if (lock_.held() && port != lockedPort_)
         lock_.release(); // another device registered: its lock instead
-    if (!lock_.held() && !lock_.acquire(databasePath_, port, why))
+    if (!lock_.held() && !lock_.acquire(port, why))
         return false;
     lockedPort_ = port;
     engine_.setSettings(settings);

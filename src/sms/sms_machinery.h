@@ -19,12 +19,12 @@ class SmsMachinery : public QObject
 {
     Q_OBJECT
 public:
-    SmsMachinery(Database& db, const QString& databasePath, ComPort& channel, SmsClock& clock,
-                 QObject* parent = nullptr);
+    // The caller holds the database (the program for its whole run, zukectl for its command).
+    SmsMachinery(Database& db, ComPort& channel, SmsClock& clock, QObject* parent = nullptr);
 
-    // When the settings register a device (DxUserFlag "1"): takes the lock, starts the engine and the queue
-    // tick. False when no device is registered, or with `why` when another sender holds the database or the
-    // device (nothing is started then). Starting again takes the new settings.
+    // When the settings register a device (DxUserFlag "1"): takes the device's lock, starts the engine and the
+    // queue tick. False when no device is registered, or with `why` when another sender drives the device
+    // (nothing is started then). Starting again takes the new settings.
     bool start(const PeiZhi& settings, QString* why = nullptr);
     bool running() const { return running_; }
     // New settings while running (the queue reads DxTail, DxDayLim and DxStackKeep on every tick).
@@ -41,7 +41,6 @@ public:
 
 private:
     Database& db_;
-    QString databasePath_;
     ComPort& channel_;
     SendEngine engine_;
     EngineLock lock_;

@@ -43,7 +43,7 @@ class SmsMachineryTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void startsOnlyForARegisteredDevice();
-    void oneSenderPerDatabaseAndDevice();
+    void oneSenderPerDevice();
     void exitWaitsForTheMessageBeingSent();
 };
 
@@ -52,7 +52,7 @@ void SmsMachineryTest::startsOnlyForARegisteredDevice()
     TestDb t;
     FakeModem modem;
     ManualClock clock(kStart);
-    SmsMachinery m(t.db(), t.path(), modem, clock);
+    SmsMachinery m(t.db(), modem, clock);
     PeiZhi none = registered();
     none.DxUserFlag = QStringLiteral("0");
     QVERIFY(!m.start(none));
@@ -63,27 +63,24 @@ void SmsMachineryTest::startsOnlyForARegisteredDevice()
     QVERIFY(!m.running());
 }
 
-void SmsMachineryTest::oneSenderPerDatabaseAndDevice()
+void SmsMachineryTest::oneSenderPerDevice()
 {
     TestDb t;
     TestDb other;
     FakeModem modem;
     ManualClock clock(kStart);
-    SmsMachinery first(t.db(), t.path(), modem, clock);
+    SmsMachinery first(t.db(), modem, clock);
     QVERIFY(first.start(registered()));
 
     QString why;
-    SmsMachinery sameDatabase(t.db(), t.path(), modem, clock);
-    QVERIFY(!sameDatabase.start(registered(QStringLiteral("ttyACM0")), &why));
-    QVERIFY(why.contains(QStringLiteral("another zuke or zukectl sms run is sending")));
-    SmsMachinery sameDevice(other.db(), other.path(), modem, clock);
+    SmsMachinery sameDevice(other.db(), modem, clock);
     QVERIFY(!sameDevice.start(registered(), &why));
-    SmsMachinery elsewhere(other.db(), other.path(), modem, clock);
-    QVERIFY(elsewhere.start(registered(QStringLiteral("ttyACM0"))));
+    QVERIFY(why.contains(QStringLiteral("another zuke or zukectl sms run is sending through ttyUSB0")));
+    QVERIFY(!sameDevice.running());
+    SmsMachinery otherDevice(other.db(), modem, clock);
+    QVERIFY(otherDevice.start(registered(QStringLiteral("ttyACM0"))));
 
-    QVERIFY(first.closeStep());               // the lock goes with the rest
-    QVERIFY(!sameDevice.start(registered())); // ttyUSB0 is free, `other` still held by `elsewhere`
-    QVERIFY(elsewhere.closeStep());
+    QVERIFY(first.closeStep()); // the lock goes with the rest
     QVERIFY(sameDevice.start(registered()));
 }
 
@@ -92,7 +89,7 @@ void SmsMachineryTest::exitWaitsForTheMessageBeingSent()
     TestDb t;
     FakeModem modem;
     ManualClock clock(kStart);
-    SmsMachinery m(t.db(), t.path(), modem, clock);
+    SmsMachinery m(t.db(), modem, clock);
     QVERIFY(!m.queueHoldsMessages());
     queueOne(t.db());
     queueOne(t.db());

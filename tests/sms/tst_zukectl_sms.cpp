@@ -1,5 +1,6 @@
 // zukectl sms: its commands, their lines and exit codes, and a sender killed at random moments.
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "modem_sim_fixture.h"
 #include "sms/sms_store.h"
@@ -197,20 +198,27 @@ void ZukectlSmsTest::secondSenderRefused()
     ModemSim sim;
     QVERIFY(sim.start());
     registerDevice(t, sim.portName());
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
     QProcess first;
     startZukectl(first, {"run"}, t.path());
     QVERIFY(first.waitForStarted());
-    QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
-    QVERIFY2(sim.waitForPdus(1, true), // the first sender has the device
+    QVERIFY2(sim.waitForPdus(1, true), // the first sender has the database and the device
              qPrintable(first.readAllStandardOutput() + first.readAllStandardError()));
     const Result second = zukectl({"run", "--until-idle", "--timeout", "5"}, t.path());
     QCOMPARE(second.code, 2);
-    QVERIFY2(second.errors.contains(QStringLiteral("another zuke or zukectl sms run is sending")),
-             qPrintable(second.errors));
+    QVERIFY2(second.errors.contains(databaseInUseText(t.path())), qPrintable(second.errors));
+
+    // Another database naming the same device is refused by the device's lock.
+    TestDb other;
+    registerDevice(other, sim.portName());
+    const Result third = zukectl({"run", "--until-idle", "--timeout", "5"}, other.path());
+    QCOMPARE(third.code, 2);
+    QVERIFY2(third.errors.contains(QStringLiteral("another zuke or zukectl sms run is sending")),
+             qPrintable(third.errors));
     first.kill();
     first.waitForFinished();
-    // Once it is gone, the lock is free again.
-    QCOMPARE(zukectl({"run", "--until-idle", "--timeout", "20"}, t.path()).code, 0);
+    // Once it is gone, both locks are free again.
+    QCOMPARE(zukectl({"run", "--until-idle", "--timeout", "20"}, other.path()).code, 0);
 }
 
 // The sender is killed at random moments while it works through 20 messages, then started again until the
