@@ -237,12 +237,17 @@ int smsCommand(QStringList args)
         return smsUsage();
     // Like every command, one program at a time per database: the others wait their turn a while; a sender
     // never waits, it refuses while the program or another sender has the database.
+    // Forgetting the device is refused at once too: the holder may be sending through it.
+    const bool neverWaits = sub == QLatin1String("run") || sub == QLatin1String("forget");
     DatabaseLock hold;
-    const DatabaseLock::Result held = sub == QLatin1String("run") ? hold.tryLock(path) : hold.lock(path, 10000);
+    const DatabaseLock::Result held = neverWaits ? hold.tryLock(path) : hold.lock(path, 10000);
     if (held == DatabaseLock::Result::InUse) {
-        err() << "zukectl: " << databaseInUseText(path) << "\n";
+        err() << "zukectl: " << databaseInUseText(path);
+        if (sub == QLatin1String("forget"))
+            err() << "; the device stays registered";
+        err() << "\n";
         err().flush();
-        return sub == QLatin1String("run") ? kRefused : kDatabaseFailed;
+        return neverWaits ? kRefused : kDatabaseFailed;
     }
     Database db;
     PeiZhi settings;

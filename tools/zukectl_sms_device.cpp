@@ -103,7 +103,7 @@ int smsForgetCommand(Database& db, const QString& databasePath, PeiZhi& settings
     // The program or a `zukectl sms run` holds this lock while it may send through the device.
     EngineLock lock;
     QString why;
-    if (!lock.acquire(databasePath, settings.DxUserCom.trimmed(), &why))
+    if (!lock.acquire(settings.DxUserCom.trimmed(), &why))
         return refuseCommand(why + QStringLiteral("; the device stays registered"));
 
     SystemSmsClock clock;
