@@ -11,19 +11,6 @@ namespace zuke {
 
 namespace {
 
-// Takes "--name VALUE" out of the arguments; false when the name is there without a value.
-bool takeOption(QStringList& args, const QString& name, QString& value)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size())
-        return false;
-    value = args.at(at + 1);
-    args.remove(at, 2);
-    return true;
-}
-
 QDateTime readNow(const QString& text)
 {
     for (const char* format : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss"}) {

@@ -71,18 +71,6 @@ struct ExchangeArgs
     int waitMs = 10000;
 };
 
-bool takeOption(QStringList& args, const QString& name, QString& value)
-{
-    const qsizetype at = args.indexOf(name);
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size())
-        return false;
-    value = args.at(at + 1);
-    args.remove(at, 2);
-    return true;
-}
-
 bool exchangeArguments(QStringList args, ExchangeArgs& a)
 {
     a.database = programFolder() + QStringLiteral("/zuke1.mdb");

@@ -32,6 +32,18 @@ bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
     return true;
 }
 
+bool takeOption(QStringList& args, const QString& name, QString& value)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size())
+        return false;
+    value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
+}
+
 // A field of a tab-separated line: tabs, line breaks and backslashes are escaped, so nothing is lost.
 QString field(const QString& text)
 {

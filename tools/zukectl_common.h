@@ -16,6 +16,10 @@ QTextStream& err();
 // Opens the database and loads its settings; on failure says why on standard error, in the program's words.
 bool openWithSettings(Database& db, const QString& path, PeiZhi& settings);
 
+// Takes "--name VALUE" out of the arguments (leaving `value` as it was when the name is absent); false when the
+// name is there without a value.
+bool takeOption(QStringList& args, const QString& name, QString& value);
+
 // A field of a tab-separated line: tabs, line breaks and backslashes are escaped, so nothing is lost.
 QString field(const QString& text);
 // One tab-separated line of escaped fields on standard output.

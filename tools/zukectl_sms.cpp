@@ -267,7 +267,7 @@ int smsCommand(QStringList args)
     else if (sub == QLatin1String("detect"))
         rc = smsDetectCommand(db, settings, args);
     else if (sub == QLatin1String("forget"))
-        rc = smsForgetCommand(db, path, settings, args);
+        rc = smsForgetCommand(db, settings, args);
     else
         rc = runCommand(db, path, settings, args);
     out().flush();

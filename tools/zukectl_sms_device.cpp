@@ -94,7 +94,7 @@ int smsDetectCommand(Database& db, PeiZhi& settings, QStringList args)
     return QCoreApplication::exec();
 }
 
-int smsForgetCommand(Database& db, const QString& databasePath, PeiZhi& settings, const QStringList& args)
+int smsForgetCommand(Database& db, PeiZhi& settings, const QStringList& args)
 {
     if (!args.isEmpty())
         return usage();

@@ -12,6 +12,6 @@ struct PeiZhi;
 int smsDetectCommand(Database& db, PeiZhi& settings, QStringList args);
 
 // zukectl sms forget: deregisters the device, refused while another program sends through it.
-int smsForgetCommand(Database& db, const QString& databasePath, PeiZhi& settings, const QStringList& args);
+int smsForgetCommand(Database& db, PeiZhi& settings, const QStringList& args);
 
 } // namespace zuke
