@@ -14,6 +14,7 @@
 #include "rooms/room_register.h"
 #include "rooms/tenancy_history.h"
 #include "rooms/tenancy_panel.h"
+#include "settings/device_section.h"
 #include "settings/settings_window.h"
 #include "sms/com_channel.h"
 #include "sms/sms_clock.h"
@@ -152,7 +153,11 @@ void frmMain::openFeeStatistics()
 
 void frmMain::openSettings()
 {
-    frmPeiZhi window(session_, this);
+    frmPeiZhi window(session_, sms_, this);
+    connect(&window.device(), &SmsDeviceSection::deregistered, this, [this](const QString& text) {
+        setStatus(text, 0);
+        setStatus(QString(), 3); // no device, no fault
+    });
     window.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "core/peizhi.h"
 #include "core/session.h"
 #include "exchange/backup_rotation.h"
+#include "settings/device_section.h"
 #include "widgets/file_dlg.h"
 #include "widgets/prompt.h"
 #include "widgets/single_line.h"
@@ -33,7 +34,9 @@ void setAllEnabled(std::initializer_list<QWidget*> widgets, bool on)
 
 } // namespace
 
-frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
+frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent) : frmPeiZhi(session, nullptr, parent) {}
+
+frmPeiZhi::frmPeiZhi(Session& session, SmsMachinery* machinery, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
       ui(std::make_unique<Ui::frmPeiZhi>()), session_(session)
@@ -42,6 +45,7 @@ frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
     setUpEnterKeys(this, ui->cmdOK);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     panel_ = addStatusPanel(ui->StatusBar1);
+    device_ = new SmsDeviceSection(session_, machinery, *ui, this, [this](const QString& text) { setStatus(text); });
 
     nameLabels_ = {ui->lblName1_0, ui->lblName1_1, ui->lblName1_2, ui->lblName1_3, ui->lblName1_4};
     for (QLabel* l : nameLabels_) {
@@ -56,7 +60,7 @@ frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
 
     fillLists();
     loadForm(formFromPeiZhi(session_.settings(), session_.databasePath()));
-    showDevice();
+    device_->showDevice();
     enableWater();
     enableElectricity();
     enableGas();
@@ -88,7 +92,6 @@ frmPeiZhi::frmPeiZhi(Session& session, QWidget* parent)
     connect(ui->cmdAutoBkup, &QPushButton::clicked, this, &frmPeiZhi::cmdAutoBkup_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmPeiZhi::cmdOK_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);
-    // Device detection and deregistration arrive with the SMS subsystem.
 }
 
 frmPeiZhi::~frmPeiZhi() = default;
@@ -180,15 +183,6 @@ PeiZhiForm frmPeiZhi::readForm() const
     f.autoBkup = ui->chkIntAutoBkup->isChecked();
     f.autoBkupPath = ui->txtStrAutoBkup->text();
     return f;
-}
-
-void frmPeiZhi::showDevice()
-{
-    ui->txtDxUser->setText(session_.settings().DxUser.trimmed());
-    ui->txtDxUserCom->setText(session_.settings().DxUserCom.trimmed());
-    const bool registered = session_.settings().deviceRegistered();
-    ui->cmdSjAutoSense->setEnabled(!registered);
-    ui->cmdSjZhuXiao->setEnabled(registered);
 }
 
 void frmPeiZhi::enableWater()
@@ -388,6 +382,13 @@ bool frmPeiZhi::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmPeiZhi::reject()
+{
+    if (device_->busy())
+        return;
+    QDialog::reject();
 }
 
 void frmPeiZhi::showEvent(QShowEvent* event)

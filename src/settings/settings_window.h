@@ -15,6 +15,8 @@ class QLabel;
 namespace zuke {
 
 class Session;
+class SmsDeviceSection;
+class SmsMachinery;
 
 // frmPeiZhi: the settings window (系统设置): edits the settings record in memory and, on confirmation, stores it and
 // runs the automatic backup.
@@ -23,15 +25,22 @@ class frmPeiZhi : public QDialog
     Q_OBJECT
 public:
     explicit frmPeiZhi(Session& session, QWidget* parent = nullptr);
+    // `machinery` drives the registered device (the main window's); deregistration waits for it.
+    frmPeiZhi(Session& session, SmsMachinery* machinery, QWidget* parent = nullptr);
     ~frmPeiZhi() override;
 
     QString statusText() const;
+    // The device controls (detection and deregistration).
+    SmsDeviceSection& device() { return *device_; }
 
 public Q_SLOTS:
     void cmdOK_Click();
     void cmdAutoBkup_Click();
     // Inserts the placeholder of label `index` (0 to 4) into the template.
     void lblName1_Click(int index);
+    // Refused while a detection or deregistration runs: its timers live with the window. (The close box and
+    // Escape come here too.)
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +50,6 @@ private:
     void fillLists();
     void loadForm(const PeiZhiForm& form);
     PeiZhiForm readForm() const;
-    void showDevice();
     void enableWater();
     void enableElectricity();
     void enableGas();
@@ -56,6 +64,7 @@ private:
     std::unique_ptr<Ui::frmPeiZhi> ui;
     Session& session_;
     QLabel* panel_ = nullptr;
+    SmsDeviceSection* device_ = nullptr;
     QList<QLabel*> nameLabels_;
     QString previousContent_;
     bool cleaningContent_ = false;

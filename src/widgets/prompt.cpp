@@ -1,6 +1,7 @@
 #include "widgets/prompt.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 
 #include <deque>
 #include <optional>
@@ -13,7 +14,9 @@ struct PromptState
     bool testing = false;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> fileNames;
+    std::deque<QString> texts;
     QStringList shown;
+    QStringList offered;
 };
 PromptState& state()
 {
@@ -53,6 +56,35 @@ void Prompt::setNextAnswer(QMessageBox::StandardButton answer)
     state().answers.push_back(answer);
 }
 
+QString Prompt::askText(QWidget* owner, const QString& title, const QString& label, const QString& offered)
+{
+    state().shown << label;
+    state().offered << offered;
+    if (!state().texts.empty()) {
+        const QString answer = state().texts.front();
+        state().texts.pop_front();
+        return answer;
+    }
+    if (state().testing)
+        return {};
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner, title, label, QLineEdit::Normal, offered, &ok);
+    if (!ok)
+        return {};
+    return text.isNull() ? QStringLiteral("") : text; // OK on an empty box is an answer, not a cancel
+}
+
+void Prompt::setNextText(const QString& text)
+{
+    state().testing = true;
+    state().texts.push_back(text);
+}
+
+QStringList Prompt::offered()
+{
+    return state().offered;
+}
+
 void Prompt::setTesting(bool on)
 {
     state().testing = on;
@@ -66,6 +98,7 @@ QStringList Prompt::shown()
 void Prompt::clearShown()
 {
     state().shown.clear();
+    state().offered.clear();
 }
 
 QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter)

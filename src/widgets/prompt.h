@@ -19,10 +19,16 @@ public:
 
     // Tests: the next ask() returns this without showing anything; inform() records its text instead of showing.
     static void setNextAnswer(QMessageBox::StandardButton answer);
+    // One line of text, `offered` already typed in: what the user typed, or a null text when cancelled.
+    static QString askText(QWidget* owner, const QString& title, const QString& label, const QString& offered);
+    // Tests: the next askText() returns this (a null text means "cancelled"); an unanswered one is cancelled.
+    static void setNextText(const QString& text);
+    // What each askText() since the last clear offered, in order.
+    static QStringList offered();
     static void setTesting(bool on);
     // Texts of the questions and messages shown (or recorded) since the last clear.
     static QStringList shown();
-    static void clearShown();
+    static void clearShown(); // forgets the offered texts too
 };
 
 // The same for file dialogs.
