@@ -173,7 +173,8 @@ void SmsDeviceSection::deregister(SendEngine& engine)
     record_ = session_.settings();
     deregistration_ = std::make_unique<DeviceDeregistration>(session_.db(), record_, engine);
     deregistration_->setTickMs(setup_.zhuXiaoMs);
-    connect(deregistration_.get(), &DeviceDeregistration::statusText, this, [this](const QString& t) { setStatus_(t); });
+    connect(deregistration_.get(), &DeviceDeregistration::statusText, this,
+            [this](const QString& t) { setStatus_(t); });
     connect(deregistration_.get(), &DeviceDeregistration::finished, this, &SmsDeviceSection::deregistrationFinished);
     deregistration_->start();
     if (deregistration_->isWaiting()) {

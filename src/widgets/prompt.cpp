@@ -23,17 +23,23 @@ PromptState& state()
     static PromptState s;
     return s;
 }
+// The answer a test gave in advance, if any is left.
+template <class T> std::optional<T> takeNext(std::deque<T>& answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    T answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
 } // namespace
 
 QMessageBox::StandardButton Prompt::ask(QWidget* owner, const QString& title, const QString& text,
                                         QMessageBox::Icon icon)
 {
     state().shown << text;
-    if (!state().answers.empty()) {
-        const auto answer = state().answers.front();
-        state().answers.pop_front();
-        return answer;
-    }
+    if (const auto answer = takeNext(state().answers))
+        return *answer;
     if (state().testing)
         return QMessageBox::No; // an unanswered question in a test is declined, never shown
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, owner);
@@ -60,11 +66,8 @@ QString Prompt::askText(QWidget* owner, const QString& title, const QString& lab
 {
     state().shown << label;
     state().offered << offered;
-    if (!state().texts.empty()) {
-        const QString answer = state().texts.front();
-        state().texts.pop_front();
-        return answer;
-    }
+    if (const auto answer = takeNext(state().texts))
+        return *answer;
     if (state().testing)
         return {};
     bool ok = false;
@@ -103,11 +106,8 @@ void Prompt::clearShown()
 
 QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter)
 {
-    if (!state().fileNames.empty()) {
-        const QString name = state().fileNames.front();
-        state().fileNames.pop_front();
-        return name;
-    }
+    if (const auto name = takeNext(state().fileNames))
+        return *name;
     if (state().testing)
         return {};
     return QFileDialog::getOpenFileName(owner, title, folder, filter);
@@ -116,11 +116,8 @@ QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const
 QString FileDialogs::getSaveFileName(QWidget* owner, const QString& title, const QString& suggestion,
                                      const QString& filter)
 {
-    if (!state().fileNames.empty()) {
-        const QString name = state().fileNames.front();
-        state().fileNames.pop_front();
-        return name;
-    }
+    if (const auto name = takeNext(state().fileNames))
+        return *name;
     if (state().testing)
         return {};
     return QFileDialog::getSaveFileName(owner, title, suggestion, filter);
