@@ -4,11 +4,14 @@
 #include "core/peizhi.h"
 #include "core/session.h"
 #include "modem_sim_fixture.h"
+#include "settings/device_section.h"
+#include "settings/settings_window.h"
 #include "sms/send_engine.h"
 #include "sms/sms_store.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -39,6 +42,7 @@ private Q_SLOTS:
     void init() { zuke::test::resetTestState(); }
     void sendsTheQueueAndWaitsForTheLinkAtExit();
     void settingsThatRegisterADeviceStartSending();
+    void deviceDetectedAndForgottenInTheSettingsWindow();
 };
 
 void MainWindowSmsTest::sendsTheQueueAndWaitsForTheLinkAtExit()
@@ -113,6 +117,57 @@ void MainWindowSmsTest::settingsThatRegisterADeviceStartSending()
     Prompt::setNextAnswer(QMessageBox::Yes);
     w.close();
     QVERIFY(QTest::qWaitFor([&] { return !w.isVisible(); }, 10000));
+}
+
+// The settings window opened from the main window registers the simulator: the queue is sent at once. Forgetting
+// it there stops the sending and says so in the main window too.
+void MainWindowSmsTest::deviceDetectedAndForgottenInTheSettingsWindow()
+{
+    using zuke::test::child;
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("zuke.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[sms]\nports=" + sim.portName().toUtf8() + "\n");
+    f.close();
+    queue(t.db(), QStringLiteral("注册后发送"));
+    frmMain w(t.session());
+    w.show();
+
+    const auto inSettings = [&](const char* button, const std::function<void(frmPeiZhi&)>& more) {
+        return zuke::test::driveModal<frmPeiZhi>(
+            [&] { child<QPushButton>(&w, "cmdPeiZhi")->click(); },
+            [&](frmPeiZhi& settings) {
+                DeviceSectionSetup setup;
+                setup.iniPath = ini;
+                setup.ports = [](const QStringList& extra) { return extra; };
+                settings.device().setSetup(setup);
+                Prompt::setNextAnswer(QMessageBox::Yes);
+                Prompt::setNextText(QStringLiteral("13912345678"));
+                child<QPushButton>(&settings, button)->click();
+                // Until the window's own buttons come back.
+                QVERIFY(QTest::qWaitFor([&] { return child<QPushButton>(&settings, "cmdOK")->isEnabled(); }, 30000));
+                more(settings);
+            });
+    };
+    QVERIFY(inSettings("cmdSjAutoSense", [](frmPeiZhi& settings) {
+        QCOMPARE(settings.statusText(), QStringLiteral("检测到了1个手机/短信猫设备"));
+    }));
+    QVERIFY(sim.waitForPdus(2, true)); // the test message, then the queued one
+    QVERIFY(QTest::qWaitFor([&] { return GetDxStackCount(t.db()) == 0; }, 10000));
+    QCOMPARE(sim.pdus(true).last().value("text").toString(), QStringLiteral("注册后发送"));
+
+    QVERIFY(inSettings("cmdSjZhuXiao", [](frmPeiZhi&) {}));
+    QCOMPARE(w.statusText(0), sim.portName() + QStringLiteral("上的SIMCOM_Ltd已经注销!"));
+    queue(t.db(), QStringLiteral("注销后排队"));
+    QTest::qWait(500);
+    QCOMPARE(GetDxStackCount(t.db()), 1); // stays queued for the next device
+    QCOMPARE(sim.pdus().size(), 2);
+    w.close(); // nothing to wait for: no device
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(MainWindowSmsTest)
