@@ -164,6 +164,10 @@ void SettingsDeviceTest::detectionRegistersAPassingModem()
     QCOMPARE(w.statusText(), found);
     QCOMPARE(Prompt::shown().last(), found);
 
+    // For a look at the window: a device registered.
+    if (!qEnvironmentVariableIsEmpty("ZUKE_SCREENSHOT_DIR"))
+        w.grab().save(qEnvironmentVariable("ZUKE_SCREENSHOT_DIR") + QStringLiteral("/settings_device.png"));
+
     // Saved at once, in the table and in the session whose change starts the main window's engine.
     const PeiZhi stored = r.stored();
     QCOMPARE(stored.DxUserFlag.text(), QStringLiteral("1"));
