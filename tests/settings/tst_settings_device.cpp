@@ -80,16 +80,10 @@ struct Rig
         Prompt::setNextText(kTo);
         click("cmdSjAutoSense");
     }
-    // Waits until the window's buttons come back, noting every progress text seen meanwhile.
-    bool waitForEnd(QStringList* seen = nullptr, int timeoutMs = 30000) const
+    // Waits until the window's buttons come back.
+    bool waitForEnd() const
     {
-        return QTest::qWaitFor(
-            [&] {
-                if (seen && !seen->contains(progress()))
-                    *seen << progress();
-                return child<QPushButton>(w.get(), "cmdOK")->isEnabled();
-            },
-            timeoutMs);
+        return QTest::qWaitFor([&] { return child<QPushButton>(w.get(), "cmdOK")->isEnabled(); }, 30000);
     }
     PeiZhi stored()
     {
@@ -140,6 +134,7 @@ void SettingsDeviceTest::detectionRegistersAPassingModem()
     Rig r;
     r.writeIni({sim.portName()});
     frmPeiZhi& w = r.open();
+    const QSize size = w.size();
     QCOMPARE(r.enabled(), kNotRegistered);
     QSignalSpy changed(&r.t.session(), &Session::settingsChanged);
 
@@ -152,9 +147,14 @@ void SettingsDeviceTest::detectionRegistersAPassingModem()
     QCOMPARE(r.enabled(), QStringList());
     w.reject();
     QVERIFY(w.isVisible());
-    QStringList seen;
-    QVERIFY(r.waitForEnd(&seen));
-    QVERIFY(seen.contains(QStringLiteral("请耐心等候大约6-7秒的时间")));
+    QVERIFY(QTest::qWaitFor([&] { return r.progress() == QStringLiteral("请耐心等候大约6-7秒的时间"); }, 10000));
+    // The progress shows whole, and the fixed-size window does not change its size for it.
+    const auto* label = child<QLabel>(&w, "lblAutoSense");
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    QCOMPARE(w.size(), size);
+    if (!qEnvironmentVariableIsEmpty("ZUKE_SCREENSHOT_DIR"))
+        w.grab().save(qEnvironmentVariable("ZUKE_SCREENSHOT_DIR") + QStringLiteral("/settings_detecting.png"));
+    QVERIFY(r.waitForEnd());
 
     QCOMPARE(r.progress(), QString());
     QCOMPARE(r.enabled(), kRegistered);
