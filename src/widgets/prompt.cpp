@@ -13,6 +13,7 @@ struct PromptState
     bool testing = false;
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> fileNames;
+    QString saveSuggestion;
     QStringList shown;
 };
 PromptState& state()
@@ -83,6 +84,7 @@ QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const
 QString FileDialogs::getSaveFileName(QWidget* owner, const QString& title, const QString& suggestion,
                                      const QString& filter)
 {
+    state().saveSuggestion = suggestion;
     if (!state().fileNames.empty()) {
         const QString name = state().fileNames.front();
         state().fileNames.pop_front();
@@ -91,6 +93,11 @@ QString FileDialogs::getSaveFileName(QWidget* owner, const QString& title, const
     if (state().testing)
         return {};
     return QFileDialog::getSaveFileName(owner, title, suggestion, filter);
+}
+
+QString FileDialogs::lastSaveSuggestion()
+{
+    return state().saveSuggestion;
 }
 
 void FileDialogs::setNextFileName(const QString& name)
