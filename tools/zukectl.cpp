@@ -212,6 +212,17 @@ int run(const QCoreApplication& app)
     return rc;
 }
 
+QtMessageHandler qtMessages = nullptr;
+
+// Qt notes on starting without a login session (from cron, over ssh) that it has no runtime folder; drawing a
+// receipt needs none, and the note would only fill the mail cron sends.
+void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtMessages(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -222,6 +233,7 @@ int main(int argc, char** argv)
     if (argc > 1 && qstrcmp(argv[1], "receipt") == 0) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
         QGuiApplication app(argc, argv);
         return run(app);
     }
