@@ -1,6 +1,7 @@
 #include "fees/receipt_preview.h"
 
 #include "fees/receipt_pdf.h"
+#include "widgets/file_dlg.h"
 #include "widgets/prompt.h"
 
 #include <QAction>
@@ -39,12 +40,9 @@ ReceiptSave saveReceiptPdfAs(QWidget* owner, const ReceiptData& data, ReceiptLay
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    QString path = FileDialogs::getSaveFileName(owner, QStringLiteral("收据存为PDF文件"),
-                                                QDir(folder).filePath(fileName), QStringLiteral("PDF文件 (*.pdf)"));
+    const QString path = GetSavePdfPath(owner, QStringLiteral("收据存为PDF文件"), QDir(folder).filePath(fileName));
     if (path.isEmpty())
         return {};
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".pdf");
     QString error;
     if (!writeReceiptPdf(path, data, layout, &error))
         return {ReceiptSave::Failed, path, QStringLiteral("收据PDF文件保存出错! ") + error};

@@ -20,8 +20,8 @@ struct ReceiptSave
     QString statusText;
 };
 
-// Asks for a file name through the file dialogs (offering `fileName` in the user's documents folder; ".pdf"
-// is added when the name has no suffix) and writes the receipt there as a PDF.
+// Asks for a file name through the PDF save dialog (offering `fileName` in the user's documents folder) and
+// writes the receipt there as a PDF.
 ReceiptSave saveReceiptPdfAs(QWidget* owner, const ReceiptData& data, ReceiptLayout layout, const QString& fileName);
 
 // Qt's print preview of one receipt, from which it prints on the system's default printer (on a PDF page of

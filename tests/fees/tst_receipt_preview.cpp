@@ -343,12 +343,22 @@ void ReceiptPreviewTest::previewDialog()
     QCOMPARE(fileMode(path), 0600);
     QVERIFY(Prompt::shown().last().startsWith(QStringLiteral("收据已存为PDF文件:")));
 
+    // The same name typed again: the dialog asked about "张三九月", so replacing "张三九月.pdf" is asked
+    // separately; No keeps the file as it was.
+    QFile::resize(path, 10);
+    Prompt::clearShown();
+    FileDialogs::setNextFileName(dir.filePath(QStringLiteral("张三九月")));
+    Prompt::setNextAnswer(QMessageBox::No);
+    dialog.savePdfAction()->trigger();
+    QCOMPARE(Prompt::shown(), QStringList{path + QStringLiteral(" 已存在。\n要替换它吗?")});
+    QCOMPARE(QFileInfo(path).size(), 10);
+
     // Cancelling the file dialog writes nothing and says nothing.
     Prompt::clearShown();
     FileDialogs::setNextFileName(QString());
     dialog.savePdfAction()->trigger();
     QVERIFY(Prompt::shown().isEmpty());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("张三九月.pdf")});
 }
 
 QTEST_MAIN(ReceiptPreviewTest)
