@@ -3,6 +3,7 @@
 #include "fees/receipt_pdf.h"
 #include "widgets/file_dlg.h"
 #include "widgets/prompt.h"
+#include "widgets/screen_fit.h"
 
 #include <QAction>
 #include <QDir>
@@ -55,6 +56,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(const ReceiptData& data, ReceiptLayou
 {
     setObjectName(QStringLiteral("frmReceiptPreview"));
     setWindowTitle(QStringLiteral("打印收据"));
+    // Large enough to read a whole A4 page, small enough for a 1366x768 screen with its task bar.
+    const QPoint anchor = owner ? owner->mapToGlobal(owner->rect().center()) : QPoint();
+    resize(QSize(940, 660).boundedTo(availableAreaAt(anchor).size()));
     QPrinter* out = printer();
     // Without a printer the preview shows the page the PDF gets; a printer keeps its own paper.
     if (out->outputFormat() == QPrinter::PdfFormat)

@@ -318,9 +318,9 @@ void ReceiptPreviewTest::previewDialog()
     // The real dialog, shown without exec(): one page, and its own action saves the PDF.
     const ReceiptData data = test::sampleReceipt(test::SampleRent | test::SampleWater | test::SampleDeposit);
     ReceiptPreviewDialog dialog(data, ReceiptLayout::A4, QStringLiteral("收据_101_2014-09-23.pdf"));
-    dialog.resize(1000, 700);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(dialog.width() <= 1366 && dialog.height() <= 700);
     auto* view = dialog.findChild<QPrintPreviewWidget*>();
     QVERIFY(view);
     QTRY_COMPARE(view->pageCount(), 1);
