@@ -8,10 +8,12 @@
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
 #include "zukectl_common.h"
+#include "zukectl_receipt.h"
 #include "zukectl_sms.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
@@ -38,7 +40,8 @@ int usage()
              "       zukectl sms detect --to NUMBER [--port NAME]... [--only-named] [--db PATH]\n"
              "                                       find and register a phone or SMS modem; two test\n"
              "                                       messages go to NUMBER, your own mobile\n"
-             "       zukectl sms forget [--db PATH]  deregister it; queued messages stay queued\n";
+             "       zukectl sms forget [--db PATH]  deregister it; queued messages stay queued\n"
+          << receiptUsage();
     err().flush();
     return 2;
 }
@@ -181,11 +184,8 @@ int lunarCommand(const QStringList& args)
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const QCoreApplication& app)
 {
-    QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
@@ -203,9 +203,40 @@ int main(int argc, char** argv)
         rc = lunarCommand(args);
     else if (command == QLatin1String("sms"))
         rc = smsCommand(args);
+    else if (command == QLatin1String("receipt"))
+        rc = receiptCommand(args);
     else
         rc = usage();
     out().flush();
     err().flush();
     return rc;
+}
+
+QtMessageHandler qtMessages = nullptr;
+
+// Qt notes on starting without a login session (from cron, over ssh) that it has no runtime folder; drawing a
+// receipt needs none, and the note would only fill the mail cron sends.
+void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    qtMessages(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A receipt is drawn in the system's fonts, which need a QGuiApplication; a window system it does not
+    // need, so without a platform named it draws offscreen (from cron, over ssh). The other commands stay
+    // plain console programs.
+    if (argc > 1 && qstrcmp(argv[1], "receipt") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qtMessages = qInstallMessageHandler(withoutRuntimeFolderNote);
+        QGuiApplication app(argc, argv);
+        return run(app);
+    }
+    QCoreApplication app(argc, argv);
+    return run(app);
 }

@@ -27,29 +27,49 @@ bool isMeteredKind(const QString& feeType)
     return kind >= KindWater && kind <= KindGas;
 }
 
+namespace {
+
+const char* const feeColumns =
+    "SELECT feeID, czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, feeQmz1, feeFapiao "
+    "FROM Fee ";
+
+FeeRecord feeFromRow(const Statement& st)
+{
+    FeeRecord f;
+    f.feeID = st.integer(0);
+    f.czID1 = st.integer(1);
+    f.feeDate = dateFromText(st.text(2));
+    f.feeType = st.text(3);
+    f.feeMoney = st.single(4);
+    f.feeStart = dateFromText(st.text(5));
+    f.feeEnd = dateFromText(st.text(6));
+    f.feeUnits = st.single(7);
+    f.feeQcz1 = st.single(8);
+    f.feeQmz1 = st.single(9);
+    f.feeFapiao = st.text(10);
+    return f;
+}
+
+} // namespace
+
 bool readFeeRecords(Database& db, qint64 tenancyId, QVector<FeeRecord>& out)
 {
     out.clear();
-    Statement st = db.prepare(QStringLiteral(
-        "SELECT feeID, czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, feeQmz1, feeFapiao "
-        "FROM Fee WHERE czID1 = ? ORDER BY feeType, feeStart"));
+    Statement st = db.prepare(QLatin1String(feeColumns) + QStringLiteral("WHERE czID1 = ? ORDER BY feeType, feeStart"));
     st.bind(1, tenancyId);
-    while (st.next()) {
-        FeeRecord f;
-        f.feeID = st.integer(0);
-        f.czID1 = st.integer(1);
-        f.feeDate = dateFromText(st.text(2));
-        f.feeType = st.text(3);
-        f.feeMoney = st.single(4);
-        f.feeStart = dateFromText(st.text(5));
-        f.feeEnd = dateFromText(st.text(6));
-        f.feeUnits = st.single(7);
-        f.feeQcz1 = st.single(8);
-        f.feeQmz1 = st.single(9);
-        f.feeFapiao = st.text(10);
-        out.push_back(f);
-    }
+    while (st.next())
+        out.push_back(feeFromRow(st));
     return !st.failed();
+}
+
+ReadStatus readFeeRecord(Database& db, qint64 feeId, FeeRecord& out)
+{
+    Statement st = db.prepare(QLatin1String(feeColumns) + QStringLiteral("WHERE feeID = ?"));
+    st.bind(1, feeId);
+    if (!st.next())
+        return st.failed() ? ReadStatus::Failed : ReadStatus::Missing;
+    out = feeFromRow(st);
+    return ReadStatus::Found;
 }
 
 QStringList feeListTexts(const FeeRecord& f)

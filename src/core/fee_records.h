@@ -7,6 +7,7 @@
 namespace zuke {
 
 class Database;
+enum class ReadStatus;
 
 // The six fee kinds in their fixed order; the fee window's modes 1 to 6 are these plus one.
 enum FeeKind : int { KindRent = 0, KindWater, KindElectricity, KindGas, KindOther, KindDeposit, KindCount };
@@ -35,6 +36,8 @@ struct FeeRecord
 
 // The tenancy's fee records grouped by kind and, within a kind, by start date. False on a database failure.
 bool readFeeRecords(Database& db, qint64 tenancyId, QVector<FeeRecord>& out);
+// One record by its identity.
+ReadStatus readFeeRecord(Database& db, qint64 feeId, FeeRecord& out);
 
 // The texts of one fee-list row: 收费日期, 类别, 起始日期, 截止日期, 周期数, 金额, 期初值, 期末值, 发票号码.
 // The deposit shows no period or count; only metered kinds show readings.

@@ -1,14 +1,20 @@
 #include "fees/fee_commands.h"
 
+#include "core/clock.h"
+#include "core/helpers.h"
+#include "core/peizhi.h"
 #include "core/session.h"
 #include "fees/fee_store.h"
 #include "fees/fee_window.h"
 #include "fees/receipt_from_fee.h"
+#include "fees/receipt_preview.h"
+#include "fees/stored_receipt.h"
 #include "rooms/fee_list.h"
 #include "rooms/room_controller.h"
 #include "rooms/tenancy_panel.h"
 #include "widgets/prompt.h"
 
+#include <QAction>
 #include <QTreeWidget>
 
 namespace zuke {
@@ -31,6 +37,17 @@ FeeCommands::FeeCommands(RoomController& rooms) : QObject(&rooms), rooms_(rooms)
     connect(&panel, &TenancyPanel::collectFeeClicked, this, [this] { openFeeWindow(false); });
     connect(&panel, &TenancyPanel::modifyFeeClicked, this, [this] { openFeeWindow(true); });
     connect(&panel, &TenancyPanel::deleteFeeClicked, this, &FeeCommands::deleteSelectedFee);
+
+    // The fee list's context menu: the receipt of the record under the mouse (a right click selects it).
+    QTreeWidget* list = panel.feeList();
+    auto* printReceipt = new QAction(QStringLiteral("打印收据"), list);
+    printReceipt->setObjectName(QStringLiteral("mnuPrintReceipt"));
+    printReceipt->setEnabled(false);
+    list->addAction(printReceipt);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(printReceipt, &QAction::triggered, this, &FeeCommands::previewSelectedReceipt);
+    connect(list, &QTreeWidget::itemSelectionChanged, printReceipt,
+            [&panel, printReceipt] { printReceipt->setEnabled(panel.selectedFeeRow() != nullptr); });
 }
 
 TenancyFeeView FeeCommands::tenancyViewForFees() const
@@ -65,11 +82,47 @@ void FeeCommands::DispSomeChuZuForXiugaiFee(qint64 tenancyId)
     rooms_.showStatus(QStringLiteral("获取租赁信息成功!"));
 }
 
-void FeeCommands::printReceiptAfterPayment(const frmFeeEdit& window)
+void FeeCommands::printReceiptAfterPayment(frmFeeEdit& window)
 {
-    const ReceiptOutcome outcome = printFeeReceipt(rooms_.panel(), rooms_.session().settings(), window);
-    if (!outcome.ok)
-        rooms_.showStatus(outcome.statusText);
+    const PeiZhi& settings = rooms_.session().settings();
+    const ReceiptData data = receiptDataForPayment(rooms_.panel(), settings, window);
+    const ReceiptOutcome outcome = printReceipt(settings.intPrint, data);
+    if (outcome.ok)
+        return;
+    // The landlord without a printer still wants a receipt to send to the tenant's phone.
+    if (!receiptPrinter().printerInstalled() &&
+        Prompt::ask(&window, QStringLiteral("金橘子房屋出租管理v1.0"),
+                    QStringLiteral("没有找到打印机,把收据存为PDF文件吗?")) == QMessageBox::Yes) {
+        const ReceiptSave saved = saveReceiptPdfAs(&window, data, receiptLayoutFor(settings.intPrint),
+                                                   receiptPdfFileName(data.roomNo, dateFromText(data.payDate)));
+        if (saved.result != ReceiptSave::Cancelled) {
+            rooms_.showStatus(saved.statusText);
+            return;
+        }
+    }
+    rooms_.showStatus(outcome.statusText);
+}
+
+void FeeCommands::previewSelectedReceipt()
+{
+    TenancyPanel& panel = rooms_.panel();
+    QTreeWidgetItem* item = panel.selectedFeeRow();
+    if (!item)
+        return;
+    Session& session = rooms_.session();
+    ReceiptData data;
+    switch (storedFeeReceipt(session.db(), session.settings(), feeRowId(item), Clock::today(), data)) {
+    case ReadStatus::Missing:
+        rooms_.showStatus(QStringLiteral("没有找到这条交费记录,不能打印收据!"));
+        return;
+    case ReadStatus::Failed:
+        rooms_.showStatus(QStringLiteral("读取交费记录出错,不能打印收据!"));
+        return;
+    case ReadStatus::Found:
+        break;
+    }
+    receiptPreview().show(panel.window(), data, receiptLayoutFor(session.settings().intPrint),
+                          receiptPdfFileName(data.roomNo, dateFromText(data.payDate)));
 }
 
 void FeeCommands::openFeeWindow(bool modify)

@@ -23,6 +23,8 @@ public:
     void openFeeWindow(bool modify);
     // cmdDel: asks, deletes the selected record and recomputes its kind of the tenancy.
     void deleteSelectedFee();
+    // "打印收据" of the fee list's context menu: the selected record's receipt in the print preview.
+    void previewSelectedReceipt();
 
     // Reloads the tenancy panel's paid-to dates and readings from the stored tenancy.
     void DispSomeChuZuForXiugaiFee(qint64 tenancyId);
@@ -31,8 +33,8 @@ public:
 
 private:
     // The receipt of a payment just taken; the payment is already committed, so a printing failure only
-    // shows its status text.
-    void printReceiptAfterPayment(const frmFeeEdit& window);
+    // shows its status text. Without a printer the receipt is offered as a PDF instead.
+    void printReceiptAfterPayment(frmFeeEdit& window);
 
     RoomController& rooms_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fees/fee_calc.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QString>
@@ -53,5 +55,13 @@ struct ReceiptData
 
 // The day in the long form of the locale; a Chinese locale gives 2014年9月23日 (without the weekday).
 QString receiptLongDate(const QDate& day, const QLocale& locale = QLocale());
+
+// The figures of a payment as the fee window holds them; names, landlord and date are left to the caller.
+ReceiptData receiptDataFromFeeForm(const FeeForm& form, const QString& fpInfo);
+
+// The name a receipt's PDF is offered under: "收据_" + room number + "_" + the payment's date + ".pdf". Characters
+// no file name may hold (path separators, control characters, those Windows refuses) become "_", so a room
+// called "3/101" cannot point into another folder.
+QString receiptPdfFileName(const QString& roomNo, const QDate& payDate);
 
 } // namespace zuke

@@ -7,35 +7,6 @@
 
 namespace zuke {
 
-ReceiptData receiptDataFromFeeForm(const FeeForm& form, const QString& fpInfo)
-{
-    ReceiptData d;
-    d.payDate = form.payDate;
-    for (int kind = KindRent; kind <= KindOther; ++kind) {
-        const FeeRowForm& row = form.rows[kind];
-        ReceiptPeriodicRow& out = d.rows[kind];
-        out.checked = row.checked;
-        out.start = row.start;
-        out.end = row.end;
-        out.unit = row.unit;
-        out.count = row.count;
-        out.price = row.price;
-        out.sharedRate = row.sharedRate;
-        out.startReading = row.qcz;
-        out.endReading = row.qmz;
-        out.amount = row.amount;
-        out.sharedAmount = row.sharedAmount;
-    }
-    const FeeRowForm& deposit = form.rows[KindDeposit];
-    d.deposit.checked = deposit.checked;
-    d.deposit.refund = form.refund;
-    d.deposit.price = deposit.price;
-    d.deposit.amount = deposit.amount;
-    d.total = form.total;
-    d.invoiceText = fpInfo;
-    return d;
-}
-
 ReceiptData receiptDataForPayment(const TenancyPanel& panel, const PeiZhi& settings, const frmFeeEdit& window)
 {
     ReceiptData d = receiptDataFromFeeForm(window.form(), window.fpInfo());
@@ -45,11 +16,6 @@ ReceiptData receiptDataForPayment(const TenancyPanel& panel, const PeiZhi& setti
     d.company = settings.strCompany.text();
     d.longDate = receiptLongDate(Clock::today());
     return d;
-}
-
-ReceiptOutcome printFeeReceipt(const TenancyPanel& panel, const PeiZhi& settings, const frmFeeEdit& window)
-{
-    return printReceipt(settings.intPrint, receiptDataForPayment(panel, settings, window));
 }
 
 } // namespace zuke

@@ -3,6 +3,8 @@
 #include "core/fee_records.h"
 #include "core/helpers.h"
 
+#include <algorithm>
+
 namespace zuke {
 
 namespace {
@@ -96,11 +98,20 @@ int checkedKinds(const ReceiptData& data)
 
 } // namespace
 
-QString receiptLongDate(const QDate& day, const QLocale& locale)
+QSizeF receiptExtent(const QList<ReceiptItem>& items, const ReceiptMetrics& metrics)
 {
-    if (locale.language() == QLocale::Chinese)
-        return QStringLiteral("%1年%2月%3日").arg(day.year()).arg(day.month()).arg(day.day());
-    return locale.toString(day, QLocale::LongFormat);
+    double right = 0;
+    double bottom = 0;
+    for (const ReceiptItem& item : items) {
+        if (item.kind == ReceiptItem::Line) {
+            right = std::max({right, item.x, item.x2});
+            bottom = std::max({bottom, item.y, item.y2});
+        } else if (!item.text.isEmpty()) {
+            right = std::max(right, item.x + metrics.textWidth(item.text, item.pointSize));
+            bottom = std::max(bottom, item.y + metrics.textHeight(item.text, item.pointSize));
+        }
+    }
+    return {right, bottom};
 }
 
 QString receiptSumText(const QString& amount, const QString& sharedAmount)

@@ -3,6 +3,7 @@
 #include "fees/receipt_data.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QString>
 
 namespace zuke {
@@ -36,6 +37,10 @@ QList<ReceiptItem> layoutReceiptForm(const ReceiptData& data, const ReceiptMetri
 
 // The A4 sheet: a sentence with the total, the table with its grid, the landlord and the date.
 QList<ReceiptItem> layoutA4Receipt(const ReceiptData& data, const ReceiptMetrics& metrics);
+
+// How far the drawing reaches from the top-left corner, in millimetres: the right end of the widest text or
+// rule and the bottom of the lowest.
+QSizeF receiptExtent(const QList<ReceiptItem>& items, const ReceiptMetrics& metrics);
 
 // Water and electricity print the metered and the shared amount as one sum, "0.0".
 QString receiptSumText(const QString& amount, const QString& sharedAmount);

@@ -22,6 +22,8 @@ double pixelsPerMmY(const QPaintDevice* device)
     return device->logicalDpiY() / mmPerInch;
 }
 
+} // namespace
+
 bool paintReceipt(QPaintDevice& device, const ReceiptData& data, ReceiptLayout layout)
 {
     if (layout == ReceiptLayout::A4) {
@@ -40,6 +42,8 @@ bool paintReceipt(QPaintDevice& device, const ReceiptData& data, ReceiptLayout l
         return ended && printer->printerState() != QPrinter::Error && printer->printerState() != QPrinter::Aborted;
     return ended;
 }
+
+namespace {
 
 class SystemPrinter : public ReceiptPrinterPort
 {
@@ -146,9 +150,14 @@ ReceiptOutcome PrintA4(const ReceiptData& data)
     return printOnDefaultPrinter(data, ReceiptLayout::A4, QStringLiteral("A4纸打印收据出错!"));
 }
 
+ReceiptLayout receiptLayoutFor(int intPrint)
+{
+    return intPrint == 1 ? ReceiptLayout::Form : ReceiptLayout::A4;
+}
+
 ReceiptOutcome printReceipt(int intPrint, const ReceiptData& data)
 {
-    return intPrint == 1 ? PrintPj(data) : PrintA4(data);
+    return receiptLayoutFor(intPrint) == ReceiptLayout::Form ? PrintPj(data) : PrintA4(data);
 }
 
 } // namespace zuke

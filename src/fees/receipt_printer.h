@@ -42,6 +42,10 @@ bool paintA4Receipt(QPaintDevice& device, const ReceiptData& data);
 void paintReceiptItems(QPainter& painter, const QList<ReceiptItem>& items);
 
 enum class ReceiptLayout { Form, A4 };
+// The layout the settings choose: intPrint 1 the receipt form, anything else the A4 sheet.
+ReceiptLayout receiptLayoutFor(int intPrint);
+// Draws the receipt in the layout (paintReceiptForm or paintA4Receipt).
+bool paintReceipt(QPaintDevice& device, const ReceiptData& data, ReceiptLayout layout);
 
 // Where receipts are printed: the system's default printer. Tests put a port of their own in its place that
 // answers in advance, so that no test prints on a machine that has a printer.

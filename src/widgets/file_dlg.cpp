@@ -25,20 +25,32 @@ QString acceptedPath(QString path)
     return path.size() > kLongestPath ? QString() : path;
 }
 
-} // namespace
-
-QString GetSaveFilePath(QWidget* owner, const QString& title)
+// The save dialog's path with `suffix` added to a name typed without one.
+QString savePath(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                 const QString& suffix)
 {
-    QString path = acceptedPath(FileDialogs::getSaveFileName(owner, title, programFolder(), tabTextFilter()));
+    QString path = acceptedPath(FileDialogs::getSaveFileName(owner, title, start, filter));
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
-    // The dialog asked about the name as typed; the file it becomes with ".txt" may exist as well.
-    path = acceptedPath(path + QStringLiteral(".txt"));
+    // The dialog asked about the name as typed; the file it becomes with the suffix may exist as well.
+    path = acceptedPath(path + suffix);
     if (!path.isEmpty() && QFileInfo::exists(path) &&
         Prompt::ask(owner, title, path + QStringLiteral(" 已存在。\n要替换它吗?"), QMessageBox::Warning) !=
             QMessageBox::Yes)
         return {};
     return path;
+}
+
+} // namespace
+
+QString GetSaveFilePath(QWidget* owner, const QString& title)
+{
+    return savePath(owner, title, programFolder(), tabTextFilter(), QStringLiteral(".txt"));
+}
+
+QString GetSavePdfPath(QWidget* owner, const QString& title, const QString& suggestion)
+{
+    return savePath(owner, title, suggestion, QStringLiteral("PDF文件(*.pdf)"), QStringLiteral(".pdf"));
 }
 
 QString GetOpenFilePath(QWidget* owner, FileKind kind, const QString& title, const QString& folder)

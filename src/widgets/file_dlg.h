@@ -14,6 +14,10 @@ enum class FileKind { TabSeparatedText = 1 };
 // or an empty text when the user cancels or the path is longer than 254 characters.
 QString GetSaveFilePath(QWidget* owner, const QString& title);
 
+// The save dialog for a PDF, offering `suggestion` (a path with the file's name): "*.pdf", ".pdf" appended when
+// the typed name has none, asking before overwriting. The chosen path, or an empty text as above.
+QString GetSavePdfPath(QWidget* owner, const QString& title, const QString& suggestion);
+
 // The open dialog for an existing file of `kind` in `folder`. The chosen path, or an empty text.
 QString GetOpenFilePath(QWidget* owner, FileKind kind, const QString& title, const QString& folder);
 

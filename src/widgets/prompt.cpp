@@ -15,6 +15,7 @@ struct PromptState
     std::deque<QMessageBox::StandardButton> answers;
     std::deque<QString> fileNames;
     std::deque<QString> texts;
+    QString saveSuggestion;
     QStringList shown;
     QStringList offered;
 };
@@ -116,11 +117,17 @@ QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const
 QString FileDialogs::getSaveFileName(QWidget* owner, const QString& title, const QString& suggestion,
                                      const QString& filter)
 {
+    state().saveSuggestion = suggestion;
     if (const auto name = takeNext(state().fileNames))
         return *name;
     if (state().testing)
         return {};
     return QFileDialog::getSaveFileName(owner, title, suggestion, filter);
+}
+
+QString FileDialogs::lastSaveSuggestion()
+{
+    return state().saveSuggestion;
 }
 
 void FileDialogs::setNextFileName(const QString& name)

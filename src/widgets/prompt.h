@@ -40,6 +40,8 @@ public:
                                    const QString& filter);
     // Tests: the next dialog returns this (an empty text means "cancelled").
     static void setNextFileName(const QString& name);
+    // Tests: the name (or folder) the last save dialog offered.
+    static QString lastSaveSuggestion();
 };
 
 } // namespace zuke

@@ -1,6 +1,7 @@
-// Receipts printed to PDF and to an image: texts where they belong in millimetres, rules where the grid has them,
-// and the failure when there is no printer.
+// Receipts written as PDF and drawn on an image: texts where they belong in millimetres, rules where the grid
+// has them, the PDF's page and file, and the failure when there is no printer.
 #include "fake_printer.h"
+#include "fees/receipt_pdf.h"
 #include "fees/receipt_printer.h"
 #include "receipt_samples.h"
 
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 using namespace zuke;
 using namespace zuke::test;
@@ -197,14 +200,32 @@ ExpectedList a4DepositOnly()
     return e;
 }
 
+// The receipt's PDF as the program writes it: no margins, so the printable area starts at the corner of the
+// page, where pdftotext measures from.
 bool printToPdf(const QString& path, Layout layout, const ReceiptData& data)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    // No margins: the printable area starts at the corner of the page, where pdftotext measures from.
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    return layout == A4 ? paintA4Receipt(writer, data) : paintReceiptForm(writer, data);
+    return writeReceiptPdf(path, data, layout == A4 ? ReceiptLayout::A4 : ReceiptLayout::Form);
+}
+
+// The page size in millimetres as pdftotext reads it.
+QSizeF pdfPageSize(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    static const QRegularExpression re(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble() * mmPerPoint, m.captured(2).toDouble() * mmPerPoint)
+                        : QSizeF();
+}
+
+int fileMode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
 } // namespace
@@ -222,6 +243,11 @@ private Q_SLOTS:
     void a4Rules_data();
     void a4Rules();
     void noPrinter();
+    void pageSize_data();
+    void pageSize();
+    void privateFile();
+    void unwritable_data();
+    void unwritable();
 
 private:
     QTemporaryDir out_;
@@ -333,6 +359,92 @@ void ReceiptPdfTest::noPrinter()
     QCOMPARE(printReceipt(1, data).statusText, QStringLiteral("票据打印收据出错!"));
     QCOMPARE(printReceipt(2, data).statusText, QStringLiteral("A4纸打印收据出错!"));
     QVERIFY(printer.printed.isEmpty());
+}
+
+void ReceiptPdfTest::pageSize_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("kinds");
+    QTest::newRow("A4 sheet") << int(A4) << int(SampleRent);
+    QTest::newRow("receipt form, rent only") << int(Form) << int(SampleRent);
+    QTest::newRow("receipt form, every kind") << int(Form) << 63;
+}
+
+void ReceiptPdfTest::pageSize()
+{
+    QFETCH(int, layout);
+    QFETCH(int, kinds);
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString pdf = out_.filePath(QStringLiteral("page.pdf"));
+    QVERIFY(printToPdf(pdf, Layout(layout), sampleReceipt(kinds)));
+    const QSizeF page = pdfPageSize(pdf);
+    const QList<Word> words = pdfWords(pdf);
+    QVERIFY(!words.isEmpty());
+    if (layout == A4) {
+        QVERIFY(std::abs(page.width() - 210) < 0.5 && std::abs(page.height() - 297) < 0.5);
+        return;
+    }
+    // The receipt form's page holds its lines with the form's own margins: the left one (V) again on the
+    // right, and one line (H) below the date, as above the heading.
+    const FormUnits u = formUnits();
+    double right = 0;
+    double bottom = 0;
+    for (const Word& w : words) {
+        right = std::max(right, w.xMax);
+        bottom = std::max(bottom, w.yMax);
+    }
+    QVERIFY2(std::abs(page.width() - right - u.V) < 1,
+             qPrintable(QStringLiteral("%1 %2").arg(page.width()).arg(right)));
+    QVERIFY2(page.height() > bottom && page.height() - bottom < u.H + 1,
+             qPrintable(QStringLiteral("%1 %2").arg(page.height()).arg(bottom)));
+}
+
+void ReceiptPdfTest::privateFile()
+{
+    // Readable by its owner only, also where a file readable by all stood before.
+    const QString fresh = out_.filePath(QStringLiteral("fresh.pdf"));
+    QVERIFY(printToPdf(fresh, A4, sampleReceipt(SampleRent)));
+    QCOMPARE(fileMode(fresh), 0600);
+    const QString old = out_.filePath(QStringLiteral("old.pdf"));
+    {
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
+                                           QFileDevice::ReadGroup));
+    QVERIFY(printToPdf(old, Form, sampleReceipt(SampleRent)));
+    QCOMPARE(fileMode(old), 0600);
+    QFile f(old);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("%PDF"));
+}
+
+void ReceiptPdfTest::unwritable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("folder missing") << "missing/r.pdf";
+    QTest::newRow("a folder of that name") << "folder";
+    QTest::newRow("under a file") << "file.txt/r.pdf";
+}
+
+void ReceiptPdfTest::unwritable()
+{
+    QFETCH(QString, path);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    {
+        QFile f(dir.filePath(QStringLiteral("file.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QString error;
+    QVERIFY(!writeReceiptPdf(dir.filePath(path), sampleReceipt(SampleRent), ReceiptLayout::A4, &error));
+    QVERIFY(!error.isEmpty());
+    // Nothing left behind, not even a temporary file.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"file.txt", "folder"}));
+    QVERIFY(QDir(dir.filePath(QStringLiteral("folder"))).isEmpty());
 }
 
 QTEST_MAIN(ReceiptPdfTest)
