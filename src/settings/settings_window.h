@@ -58,7 +58,6 @@ private:
     QLabel* panel_ = nullptr;
     QList<QLabel*> nameLabels_;
     QString previousContent_;
-    bool cleaningContent_ = false;
     bool centred_ = false;
 };
 
