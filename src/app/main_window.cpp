@@ -16,6 +16,7 @@
 #include "rooms/tenancy_panel.h"
 #include "settings/settings_window.h"
 #include "sms/com_channel.h"
+#include "sms/group_sms_panel.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_machinery.h"
 #include "widgets/dialog_keys.h"
@@ -65,6 +66,9 @@ frmMain::frmMain(Session& session, QWidget* parent)
     fillHost(ui->roomListHost, roomList_);
     tenancy_ = new TenancyPanel(ui->tenancyHost);
     fillHost(ui->tenancyHost, tenancy_);
+    groupSms_ = new GroupSmsPanel(session, *roomList_, ui->groupSmsHost);
+    fillHost(ui->groupSmsHost, groupSms_);
+    connect(groupSms_, &GroupSmsPanel::statusText, this, [this](const QString& text) { setStatus(text); });
     rooms_ = new RoomController(session, *roomList_, *tenancy_, this);
     new FeeCommands(*rooms_);
     connect(rooms_, &RoomController::statusText, this, [this](const QString& text) { setStatus(text); });
@@ -86,12 +90,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     connect(&sms_->engine(), &SendEngine::busyText, this, [this](const QString& text) { setStatus(text, 1); });
     connect(&sms_->engine(), &SendEngine::messageText, this, [this](const QString& text) { setStatus(text, 2); });
     connect(&sms_->engine(), &SendEngine::faultText, this, [this](const QString& text) { setStatus(text, 3); });
-    // New settings reach the queue; an import that registers a device starts the machinery.
-    connect(&session, &Session::settingsChanged, this, [this] {
-        sms_->setSettings(session_.settings());
-        if (!sms_->running() && !closing_)
-            startSms();
-    });
+    connect(&session, &Session::settingsChanged, this, &frmMain::smsSettingsChanged);
     TimerExit = new QTimer(this);
     TimerExit->setObjectName(QStringLiteral("TimerExit"));
     TimerExit->setInterval(1000);
@@ -196,6 +195,17 @@ void frmMain::loadWindow()
     rooms_->GetandDispChuZu(-1, QString());
     rooms_->RefreshFjNum();
     startSms();
+    groupSms_->ProcTelSelect();
+}
+
+void frmMain::smsSettingsChanged()
+{
+    const PeiZhi& settings = session_.settings();
+    // New settings reach the queue; an import that registers a device starts the machinery.
+    sms_->setSettings(settings);
+    if (!sms_->running() && !closing_)
+        startSms();
+    groupSms_->ProcTelSelect();
 }
 
 void frmMain::startSms()
@@ -219,6 +229,7 @@ QString frmMain::statusText(int panel) const
 void frmMain::DisableMainCmds()
 {
     roomList_->setCommandsEnabled(false);
+    groupSms_->setLocked(true);
     for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
         w->setEnabled(false);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
@@ -228,6 +239,7 @@ void frmMain::DisableMainCmds()
 void frmMain::EnableMainCmds()
 {
     roomList_->setCommandsEnabled(true);
+    groupSms_->setLocked(false);
     for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
         w->setEnabled(true);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})

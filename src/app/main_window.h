@@ -15,6 +15,7 @@ namespace zuke {
 
 class AutoBackup;
 class ComChannel;
+class GroupSmsPanel;
 class SmsClock;
 class SmsMachinery;
 class Session;
@@ -61,6 +62,8 @@ private:
     bool readyToExit();
     // Starts the SMS machinery when the settings register a device (at load, after an import).
     void startSms();
+    // New settings: the queue and the group-SMS panel follow them.
+    void smsSettingsChanged();
     // TimerExit: the exit waits once a second for the SMS link to come to rest.
     void exitWhenSmsAtRest();
 
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<ComChannel> smsChannel_;
     std::unique_ptr<SmsClock> smsClock_;
     SmsMachinery* sms_ = nullptr;
+    GroupSmsPanel* groupSms_ = nullptr;
     QTimer* TimerExit = nullptr;
     bool closing_ = false; // the exit waits for the SMS link
 };
