@@ -17,6 +17,7 @@
 #include "settings/settings_window.h"
 #include "sms/com_channel.h"
 #include "sms/group_sms_panel.h"
+#include "sms/reminder_schedule.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_machinery.h"
 #include "widgets/dialog_keys.h"
@@ -90,6 +91,11 @@ frmMain::frmMain(Session& session, QWidget* parent)
     connect(&sms_->engine(), &SendEngine::busyText, this, [this](const QString& text) { setStatus(text, 1); });
     connect(&sms_->engine(), &SendEngine::messageText, this, [this](const QString& text) { setStatus(text, 2); });
     connect(&sms_->engine(), &SendEngine::faultText, this, [this](const QString& text) { setStatus(text, 3); });
+    // The reminder scan and the history's daily clean-up, on the same clock.
+    reminders_ = new ReminderSchedule(session.db(), *smsClock_, this);
+    reminders_->setSettings(session.settings());
+    connect(reminders_, &ReminderSchedule::statusText, this, [this](const QString& text) { setStatus(text); });
+    smsRegistered_ = session.settings().deviceRegistered();
     connect(&session, &Session::settingsChanged, this, &frmMain::smsSettingsChanged);
     TimerExit = new QTimer(this);
     TimerExit->setObjectName(QStringLiteral("TimerExit"));
@@ -196,6 +202,9 @@ void frmMain::loadWindow()
     rooms_->RefreshFjNum();
     startSms();
     groupSms_->ProcTelSelect();
+    // The reminder scan runs from the start, also before a device is registered: its messages wait in the
+    // queue. The history is cleaned up now and then once a day.
+    reminders_->start();
 }
 
 void frmMain::smsSettingsChanged()
@@ -205,6 +214,15 @@ void frmMain::smsSettingsChanged()
     sms_->setSettings(settings);
     if (!sms_->running() && !closing_)
         startSms();
+    reminders_->setSettings(settings);
+    // A forgotten device stops the reminder scan, a newly registered one starts it again.
+    if (settings.deviceRegistered() != smsRegistered_) {
+        smsRegistered_ = settings.deviceRegistered();
+        if (smsRegistered_)
+            reminders_->startReminders();
+        else
+            reminders_->stopReminders();
+    }
     groupSms_->ProcTelSelect();
 }
 
