@@ -304,11 +304,17 @@ void GroupSmsWindowTest::tmpNumbersFromFile()
     QCOMPARE(tmpList(f), QStringList{QStringLiteral("13812345678")});
     QCOMPARE(f.w->statusText(), QStringLiteral("号码重复或者外部文件为空,没有导入任何有效的临时手机号码!"));
 
-    // Cancelled: nothing read, nothing said.
-    f.w->setStatus(QString());
-    FileDialogs::setNextFileName(QString());
+    // Cancelled, or a path longer than the dialog accepts: nothing read, nothing said.
+    for (const QString& answer : {QString(), QStringLiteral("/tmp/") + QString(251, QLatin1Char('x'))}) {
+        f.w->setStatus(QString());
+        FileDialogs::setNextFileName(answer);
+        f.get<QPushButton>("cmdTmpFAdd")->click();
+        QCOMPARE(f.w->statusText(), QString());
+    }
+    // The dialog's answer ends at its first NUL.
+    FileDialogs::setNextFileName(path + QChar(0) + QStringLiteral("junk"));
     f.get<QPushButton>("cmdTmpFAdd")->click();
-    QCOMPARE(f.w->statusText(), QString());
+    QCOMPARE(f.w->statusText(), QStringLiteral("号码重复或者外部文件为空,没有导入任何有效的临时手机号码!"));
 
     FileDialogs::setNextFileName(dir.filePath(QStringLiteral("gone.txt")));
     f.get<QPushButton>("cmdTmpFAdd")->click();
