@@ -32,8 +32,6 @@ public:
     // Keeps the frame disabled while the main window's commands are locked (an edit, the exit wait).
     void setLocked(bool locked);
 
-    QStringList tmpNumbers() const;
-
 Q_SIGNALS:
     // For the main window's first status panel.
     void statusText(const QString& text);
@@ -42,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QStringList tmpNumbers() const;
     void cmdAllSel_Click();
     void cmdAllNoSel_Click();
     void cmdTmpAdd_Click();
