@@ -17,6 +17,8 @@
 #include "settings/device_section.h"
 #include "settings/settings_window.h"
 #include "sms/com_channel.h"
+#include "sms/group_sms_panel.h"
+#include "sms/reminder_schedule.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_machinery.h"
 #include "widgets/dialog_keys.h"
@@ -66,6 +68,9 @@ frmMain::frmMain(Session& session, QWidget* parent)
     fillHost(ui->roomListHost, roomList_);
     tenancy_ = new TenancyPanel(ui->tenancyHost);
     fillHost(ui->tenancyHost, tenancy_);
+    groupSms_ = new GroupSmsPanel(session, *roomList_, ui->groupSmsHost);
+    fillHost(ui->groupSmsHost, groupSms_);
+    connect(groupSms_, &GroupSmsPanel::statusText, this, [this](const QString& text) { setStatus(text); });
     rooms_ = new RoomController(session, *roomList_, *tenancy_, this);
     new FeeCommands(*rooms_);
     connect(rooms_, &RoomController::statusText, this, [this](const QString& text) { setStatus(text); });
@@ -87,12 +92,12 @@ frmMain::frmMain(Session& session, QWidget* parent)
     connect(&sms_->engine(), &SendEngine::busyText, this, [this](const QString& text) { setStatus(text, 1); });
     connect(&sms_->engine(), &SendEngine::messageText, this, [this](const QString& text) { setStatus(text, 2); });
     connect(&sms_->engine(), &SendEngine::faultText, this, [this](const QString& text) { setStatus(text, 3); });
-    // New settings reach the queue; an import that registers a device starts the machinery.
-    connect(&session, &Session::settingsChanged, this, [this] {
-        sms_->setSettings(session_.settings());
-        if (!sms_->running() && !closing_)
-            startSms();
-    });
+    // The reminder scan and the history's daily clean-up, on the same clock.
+    reminders_ = new ReminderSchedule(session.db(), *smsClock_, this);
+    reminders_->setSettings(session.settings());
+    connect(reminders_, &ReminderSchedule::statusText, this, [this](const QString& text) { setStatus(text); });
+    smsRegistered_ = session.settings().deviceRegistered();
+    connect(&session, &Session::settingsChanged, this, &frmMain::smsSettingsChanged);
     TimerExit = new QTimer(this);
     TimerExit->setObjectName(QStringLiteral("TimerExit"));
     TimerExit->setInterval(1000);
@@ -201,6 +206,29 @@ void frmMain::loadWindow()
     rooms_->GetandDispChuZu(-1, QString());
     rooms_->RefreshFjNum();
     startSms();
+    groupSms_->ProcTelSelect();
+    // The reminder scan runs from the start, also before a device is registered: its messages wait in the
+    // queue. The history is cleaned up now and then once a day.
+    reminders_->start();
+}
+
+void frmMain::smsSettingsChanged()
+{
+    const PeiZhi& settings = session_.settings();
+    // New settings reach the queue; an import that registers a device starts the machinery.
+    sms_->setSettings(settings);
+    if (!sms_->running() && !closing_)
+        startSms();
+    reminders_->setSettings(settings);
+    // A forgotten device stops the reminder scan, a newly registered one starts it again.
+    if (settings.deviceRegistered() != smsRegistered_) {
+        smsRegistered_ = settings.deviceRegistered();
+        if (smsRegistered_)
+            reminders_->startReminders();
+        else
+            reminders_->stopReminders();
+    }
+    groupSms_->ProcTelSelect();
 }
 
 void frmMain::startSms()
@@ -224,6 +252,7 @@ QString frmMain::statusText(int panel) const
 void frmMain::DisableMainCmds()
 {
     roomList_->setCommandsEnabled(false);
+    groupSms_->setLocked(true);
     for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
         w->setEnabled(false);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
@@ -233,6 +262,7 @@ void frmMain::DisableMainCmds()
 void frmMain::EnableMainCmds()
 {
     roomList_->setCommandsEnabled(true);
+    groupSms_->setLocked(false);
     for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
         w->setEnabled(true);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})

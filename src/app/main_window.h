@@ -15,6 +15,8 @@ namespace zuke {
 
 class AutoBackup;
 class ComChannel;
+class GroupSmsPanel;
+class ReminderSchedule;
 class SmsClock;
 class SmsMachinery;
 class Session;
@@ -61,6 +63,9 @@ private:
     bool readyToExit();
     // Starts the SMS machinery when the settings register a device (at load, after an import).
     void startSms();
+    // New settings: the queue, the reminder scan and the group-SMS panel follow them; a device registered or
+    // forgotten starts or stops the reminder scan.
+    void smsSettingsChanged();
     // TimerExit: the exit waits once a second for the SMS link to come to rest.
     void exitWhenSmsAtRest();
 
@@ -83,6 +88,9 @@ private:
     std::unique_ptr<ComChannel> smsChannel_;
     std::unique_ptr<SmsClock> smsClock_;
     SmsMachinery* sms_ = nullptr;
+    GroupSmsPanel* groupSms_ = nullptr;
+    ReminderSchedule* reminders_ = nullptr;
+    bool smsRegistered_ = false; // the registration the SMS parts last followed
     QTimer* TimerExit = nullptr;
     bool closing_ = false; // the exit waits for the SMS link
 };

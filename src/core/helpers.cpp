@@ -88,6 +88,22 @@ bool blnCanInsertField(const QString& text, int caret)
     return !(openingBefore && closingAfter);
 }
 
+PlaceholderInsert insertPlaceholder(const QString& text, int caret, int selStart, int selEnd,
+                                    const QString& placeholder, int maxLength)
+{
+    PlaceholderInsert result{false, text, caret};
+    if (!blnCanInsertField(text, caret) || text.contains(placeholder))
+        return result;
+    selStart = std::clamp(selStart, 0, int(text.size()));
+    selEnd = std::clamp(selEnd, selStart, int(text.size()));
+    if (text.size() - (selEnd - selStart) + placeholder.size() > maxLength)
+        return result;
+    result.inserted = true;
+    result.text = text.left(selStart) + placeholder + text.mid(selEnd);
+    result.caret = selStart + int(placeholder.size());
+    return result;
+}
+
 double leadingNumber(const QString& text)
 {
     // Like the old Val(): blanks are ignored, a sign, digits, one full stop and an exponent are read,

@@ -22,6 +22,18 @@ qint32 lngHexColor(const QString& hex);
 // False only when the caret (characters before the insertion point) lies inside a "{...}" placeholder.
 bool blnCanInsertField(const QString& text, int caret);
 
+// Inserting a placeholder of a message template at the caret, replacing the selection [selStart, selEnd).
+struct PlaceholderInsert
+{
+    bool inserted = false;
+    QString text;
+    int caret = 0; // after the placeholder
+};
+// Nothing is inserted when the caret lies inside a placeholder, when the template already holds this one,
+// or when the template would grow past maxLength.
+PlaceholderInsert insertPlaceholder(const QString& text, int caret, int selStart, int selEnd,
+                                    const QString& placeholder, int maxLength);
+
 // The leading decimal number of a text (blanks skipped, full stop as decimal point), 0 when there is none.
 double leadingNumber(const QString& text);
 

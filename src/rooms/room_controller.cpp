@@ -29,10 +29,6 @@ RoomController::RoomController(Session& session, RoomListPanel& list, TenancyPan
     editor_ = new TenancyEditor(*this);
     connect(&list, &RoomListPanel::searchRequested, this, &RoomController::runRoomSearch);
     connect(&list, &RoomListPanel::currentEntryChanged, this, &RoomController::GetFangJian);
-    // Tenants can be picked for a group message only while a phone or modem is registered.
-    list.setDeviceRegistered(session.settings().deviceRegistered());
-    connect(&session, &Session::settingsChanged, this,
-            [this] { list_.setDeviceRegistered(session_.settings().deviceRegistered()); });
 }
 
 // Fills the panel with the room and, unless czID is -1, its tenancy and fee records. False when the

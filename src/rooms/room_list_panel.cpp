@@ -74,6 +74,7 @@ void RoomListPanel::showListing(const RoomListing& listing)
         items << item;
     }
     list->addTopLevelItems(items);
+    Q_EMIT checksChanged();
     for (int i = 0; i < listing.entries.size(); ++i) {
         if (listing.entries[i].selected)
             items[i]->setSelected(true);
@@ -115,8 +116,10 @@ void RoomListPanel::setCurrentEntryTenancy(qint64 fjID, qint64 czID, const QStri
     entry->setText(ColGdTel, gdTel);
     entry->setText(ColCompany, company);
     // A room without a mobile number cannot stay picked for group messages.
-    if (tel.trimmed().isEmpty())
+    if (tel.trimmed().isEmpty() && entry->checkState(ColNo) == Qt::Checked) {
         entry->setCheckState(ColNo, Qt::Unchecked);
+        Q_EMIT checksChanged();
+    }
 }
 
 void RoomListPanel::setCurrentEntryArrears(bool arrears)
@@ -172,15 +175,63 @@ void RoomListPanel::focusSearchText()
     ui->txtFind->setFocus();
 }
 
+int RoomListPanel::checkedCount() const
+{
+    return int(checkedEntries().size());
+}
+
+QList<const QTreeWidgetItem*> RoomListPanel::checkedEntries() const
+{
+    QList<const QTreeWidgetItem*> checked;
+    const QTreeWidget* list = ui->ListView1;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->checkState(ColNo) == Qt::Checked)
+            checked << list->topLevelItem(i);
+    return checked;
+}
+
+void RoomListPanel::setChecksWhere(const CheckRule& keep)
+{
+    QTreeWidget* list = ui->ListView1;
+    {
+        const QSignalBlocker blocker(list);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* entry = list->topLevelItem(i);
+            entry->setCheckState(ColNo, keep && keep(entryTel(entry)) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    Q_EMIT checksChanged();
+}
+
+void RoomListPanel::clearChecks()
+{
+    setChecksWhere({});
+}
+
+QString RoomListPanel::entryRoomNo(const QTreeWidgetItem* entry)
+{
+    return entry->text(ColNo);
+}
+
+QString RoomListPanel::entryTenant(const QTreeWidgetItem* entry)
+{
+    return entry->text(ColTenant);
+}
+
+QString RoomListPanel::entryTel(const QTreeWidgetItem* entry)
+{
+    return entry->text(ColTel);
+}
+
 void RoomListPanel::keepCheckRule(QTreeWidgetItem* entry, int column)
 {
-    if (column != ColNo || entry->checkState(ColNo) != Qt::Checked)
+    if (column != ColNo)
         return;
-    // Only tenants with a mobile number can be picked, and only while a phone or modem is registered.
-    if (!deviceRegistered_ || entry->text(ColTel).trimmed().isEmpty()) {
+    if (entry->checkState(ColNo) == Qt::Checked && !(checkRule_ && checkRule_(entryTel(entry)))) {
         const QSignalBlocker blocker(ui->ListView1);
         entry->setCheckState(ColNo, Qt::Unchecked);
     }
+    Q_EMIT checksChanged();
 }
 
 } // namespace zuke

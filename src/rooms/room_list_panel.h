@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QTreeWidgetItem;
@@ -23,8 +24,22 @@ public:
     explicit RoomListPanel(QWidget* parent = nullptr);
     ~RoomListPanel() override;
 
-    // Tenants can be checked for a group message only while a phone or modem is registered.
-    void setDeviceRegistered(bool registered) { deviceRegistered_ = registered; }
+    // Which tenants the user may check for a group message, by their mobile number. Without a rule (no
+    // group messages) no box stays checked.
+    using CheckRule = std::function<bool(const QString& tel)>;
+    void setCheckRule(CheckRule rule) { checkRule_ = std::move(rule); }
+
+    // The check marks of the group message. Every change of them, by the user or by these, and every reload
+    // (which clears them) is signalled by checksChanged().
+    int checkedCount() const;
+    QList<const QTreeWidgetItem*> checkedEntries() const;
+    // Checks every entry whose mobile number passes `keep` and clears the others.
+    void setChecksWhere(const CheckRule& keep);
+    void clearChecks();
+    // The room number, the tenant column ("张三(先生)") and the mobile number of an entry.
+    static QString entryRoomNo(const QTreeWidgetItem* entry);
+    static QString entryTenant(const QTreeWidgetItem* entry);
+    static QString entryTel(const QTreeWidgetItem* entry);
 
     // Locks the search row and the list (during an edit or the exit wait) or frees them.
     void setCommandsEnabled(bool enabled);
@@ -62,12 +77,13 @@ Q_SIGNALS:
     void searchRequested();
     // The user made another entry current.
     void currentEntryChanged();
+    void checksChanged();
 
 private:
     void keepCheckRule(QTreeWidgetItem* entry, int column);
 
     std::unique_ptr<Ui::RoomListPanel> ui;
-    bool deviceRegistered_ = false;
+    CheckRule checkRule_;
 };
 
 } // namespace zuke

@@ -6,7 +6,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -226,17 +225,7 @@ int templateLength(const QString& text)
 PlaceholderInsert insertPlaceholder(const QString& text, int caret, int selStart, int selEnd,
                                     const QString& placeholder)
 {
-    PlaceholderInsert result{false, text, caret};
-    if (!blnCanInsertField(text, caret) || text.contains(placeholder))
-        return result;
-    selStart = std::clamp(selStart, 0, int(text.size()));
-    selEnd = std::clamp(selEnd, selStart, int(text.size()));
-    if (text.size() - (selEnd - selStart) + placeholder.size() > kTemplateMaxLength)
-        return result;
-    result.inserted = true;
-    result.text = text.left(selStart) + placeholder + text.mid(selEnd);
-    result.caret = selStart + int(placeholder.size());
-    return result;
+    return insertPlaceholder(text, caret, selStart, selEnd, placeholder, kTemplateMaxLength);
 }
 
 } // namespace zuke

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/helpers.h"
 #include "core/peizhi.h"
 
 #include <QString>
@@ -112,16 +113,7 @@ QString cleanTemplate(const QString& text);
 // The count shown beside the template: its length without leading and trailing blanks.
 int templateLength(const QString& text);
 
-// Inserting a placeholder at the caret, replacing the selection [selStart, selEnd).
-struct PlaceholderInsert
-{
-    bool inserted = false;
-    QString text;
-    int caret = 0; // after the placeholder
-};
-
-// Nothing is inserted when the caret lies inside a placeholder, when the template already holds this one,
-// or when the template would grow past kTemplateMaxLength.
+// A placeholder of the reminder template at the caret (core/helpers.h), within kTemplateMaxLength.
 PlaceholderInsert insertPlaceholder(const QString& text, int caret, int selStart, int selEnd,
                                     const QString& placeholder);
 

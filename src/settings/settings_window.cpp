@@ -7,6 +7,7 @@
 #include "exchange/backup_rotation.h"
 #include "settings/device_section.h"
 #include "widgets/file_dlg.h"
+#include "widgets/one_line_box.h"
 #include "widgets/prompt.h"
 #include "widgets/single_line.h"
 #include "widgets/status_panel.h"
@@ -246,28 +247,7 @@ void frmPeiZhi::backupToggled()
 
 void frmPeiZhi::contentChanged()
 {
-    if (cleaningContent_)
-        return;
-    QPlainTextEdit* box = ui->txtContent;
-    const QString text = box->toPlainText();
-    QString clean = removeLineBreaksBlankTabs(text);
-    if (clean != text || clean.size() > kTemplateMaxLength) {
-        QTextCursor cursor = box->textCursor();
-        int caret = int(removeLineBreaksBlankTabs(text.left(cursor.position())).size());
-        if (clean.size() > kTemplateMaxLength) {
-            // Like a box with a maximum length: what does not fit is refused.
-            QApplication::beep();
-            clean = previousContent_.size() <= kTemplateMaxLength ? previousContent_ : clean.left(kTemplateMaxLength);
-            caret = int(clean.size());
-        }
-        cleaningContent_ = true;
-        box->setPlainText(clean);
-        cursor = box->textCursor();
-        cursor.setPosition(qMin(caret, int(clean.size())));
-        box->setTextCursor(cursor);
-        cleaningContent_ = false;
-    }
-    previousContent_ = clean;
+    const QString clean = keepOneLine(ui->txtContent, removeLineBreaksBlankTabs, kTemplateMaxLength, previousContent_);
     ui->lblZfNums->setText(QString::number(templateLength(clean)));
 }
 

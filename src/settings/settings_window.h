@@ -67,7 +67,6 @@ private:
     SmsDeviceSection* device_ = nullptr;
     QList<QLabel*> nameLabels_;
     QString previousContent_;
-    bool cleaningContent_ = false;
     bool centred_ = false;
 };
 

@@ -76,16 +76,16 @@ QString groupContentFor(const QString& message, const GroupRecipient& room)
     QString tenant = room.tenant;
     tenant.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
     QString text = message;
-    text.replace(QStringLiteral("{房间号}"), room.roomNo);
-    text.replace(QStringLiteral("{承租人}"), tenant);
+    text.replace(roomNoPlaceholder(), room.roomNo);
+    text.replace(tenantPlaceholder(), tenant);
     return text;
 }
 
 QString groupContentForTmp(const QString& message)
 {
     QString text = message;
-    text.remove(QStringLiteral("{房间号}"));
-    text.remove(QStringLiteral("{承租人}"));
+    text.remove(roomNoPlaceholder());
+    text.remove(tenantPlaceholder());
     return text;
 }
 

@@ -47,6 +47,18 @@ QString groupTitleOf(const QString& tenant);
 // The message as it is sent: line breaks removed, then blanks around it.
 QString cleanGroupMessage(const QString& message);
 
+// The message box holds at most this many characters.
+constexpr int kGroupMessageMaxLength = 207;
+// The placeholders the two labels lblName1 insert: the room number and the tenant.
+inline QString roomNoPlaceholder()
+{
+    return QStringLiteral("{房间号}");
+}
+inline QString tenantPlaceholder()
+{
+    return QStringLiteral("{承租人}");
+}
+
 // What the group-SMS panel shows and allows for the registration state and the current choices (ProcTelSelect).
 struct GroupPanelState
 {

@@ -6,7 +6,7 @@
 namespace zuke {
 
 ReminderSchedule::ReminderSchedule(Database& db, SmsClock& clock, QObject* parent)
-    : QObject(parent), db_(db), clock_(clock)
+    : QObject(parent), db_(db), clock_(clock), tmrQianFeeDx_(this), prune_(this)
 {
     tmrQianFeeDx_.setObjectName(QStringLiteral("tmrQianFeeDx"));
     tmrQianFeeDx_.setInterval(60 * 1000);

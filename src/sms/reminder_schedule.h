@@ -12,7 +12,8 @@ class Database;
 class SmsClock;
 
 // The reminder scan every minute (tmrQianFeeDx) and the history's clean-up at start and once a day. Timers
-// on the owner's thread; the window shows the status texts it signals in its first panel.
+// on the owner's thread, children of the schedule (the owner finds tmrQianFeeDx by its name); the window shows
+// the status texts it signals in its first panel.
 class ReminderSchedule : public QObject
 {
     Q_OBJECT

@@ -3,13 +3,16 @@
 #include "core/config.h"
 #include "widgets/prompt.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zuke {
 
 namespace {
 
+// The longest paths the dialogs ever accepted: 254 characters for the exchange file, 255 for a text file.
 const int kLongestPath = 254;
+const int kLongestTxtPath = 255;
 
 QString tabTextFilter()
 {
@@ -17,12 +20,12 @@ QString tabTextFilter()
 }
 
 // The dialog's answer up to its first NUL, refused when longer than the dialogs ever accepted.
-QString acceptedPath(QString path)
+QString acceptedPath(QString path, int longest = kLongestPath)
 {
     const qsizetype nul = path.indexOf(QChar(0));
     if (nul >= 0)
         path.truncate(nul);
-    return path.size() > kLongestPath ? QString() : path;
+    return path.size() > longest ? QString() : path;
 }
 
 // The save dialog's path with `suffix` added to a name typed without one.
@@ -57,6 +60,13 @@ QString GetOpenFilePath(QWidget* owner, FileKind kind, const QString& title, con
 {
     Q_UNUSED(kind); // one kind: the tab-separated text file
     return acceptedPath(FileDialogs::getOpenFileName(owner, title, folder, tabTextFilter()));
+}
+
+QString GetOpenTxtPath(QWidget* owner, const QString& title)
+{
+    return acceptedPath(
+        FileDialogs::getOpenFileName(owner, title, QDir::currentPath(), QStringLiteral("文本文件(*.txt)")),
+        kLongestTxtPath);
 }
 
 } // namespace zuke

@@ -21,4 +21,8 @@ QString GetSavePdfPath(QWidget* owner, const QString& title, const QString& sugg
 // The open dialog for an existing file of `kind` in `folder`. The chosen path, or an empty text.
 QString GetOpenFilePath(QWidget* owner, FileKind kind, const QString& title, const QString& folder);
 
+// The open dialog for an existing plain text file ("*.txt"), opening in the current folder. The chosen path,
+// or an empty text when the user cancels or the path is longer than 255 characters.
+QString GetOpenTxtPath(QWidget* owner, const QString& title);
+
 } // namespace zuke

@@ -14,14 +14,18 @@
 #include "rooms/room_register.h"
 #include "rooms/tenancy_history.h"
 #include "settings/settings_window.h"
+#include "sms_test_support.h"
 #include "widgets/prompt.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void initTestCase();
     void fitsTheScreen_data();
     void fitsTheScreen();
+    void groupSmsPanelNotSqueezed();
 };
 
 void WindowSizesTest::initTestCase()
@@ -112,6 +117,43 @@ void WindowSizesTest::fitsTheScreen()
         QVERIFY2(w->rect().contains(inWindow), qPrintable(window));
         QVERIFY(bar->height() >= bar->sizeHint().height());
     }
+}
+
+// The main window with a device registered and tenants checked: every button and label of the group-SMS frame
+// gets the room its text needs.
+void WindowSizesTest::groupSmsPanelNotSqueezed()
+{
+    TestDb t;
+    for (const char* no : {"A101", "A102", "A103", "B201", "B202"}) {
+        const qint64 cz = t.addTenancy(t.addRoom(QString::fromLatin1(no)), true, QStringLiteral("张三"));
+        Statement st = t.db().prepare(QStringLiteral("UPDATE ChuZu SET czTel = ? WHERE czID = ?"));
+        st.bind(1, QStringLiteral("1381234567%1").arg(cz % 10));
+        st.bind(2, cz);
+        QVERIFY(st.exec());
+    }
+    t.session().setSettings(zuke::test::withTestDevice(t.session().settings(), true));
+    frmMain w(t.session());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* list = w.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    for (int row : {0, 2, 3})
+        list->topLevelItem(row)->setCheckState(0, Qt::Checked);
+    w.findChild<QLineEdit*>(QStringLiteral("txtTmp"))->setText(QStringLiteral("13912345678"));
+    w.findChild<QPushButton*>(QStringLiteral("cmdTmpAdd"))->click();
+    w.findChild<QPlainTextEdit*>(QStringLiteral("txtSend"))
+        ->setPlainText(QStringLiteral("{房间号}的{承租人}您好,本周六上午九点至十二点停水,请提前储水。"));
+    QCoreApplication::processEvents();
+
+    auto* frame = w.findChild<QWidget*>(QStringLiteral("Frame1"));
+    QVERIFY(frame && frame->isEnabled());
+    for (QWidget* c : frame->findChildren<QWidget*>()) {
+        if (!qobject_cast<QPushButton*>(c) && !qobject_cast<QLabel*>(c))
+            continue;
+        QVERIFY2(c->width() >= c->minimumSizeHint().width() && c->height() >= c->minimumSizeHint().height(),
+                 qPrintable(c->objectName()));
+    }
+    if (!qEnvironmentVariableIsEmpty("ZUKE_SCREENSHOT_DIR"))
+        w.grab().save(qEnvironmentVariable("ZUKE_SCREENSHOT_DIR") + QStringLiteral("/main_group_sms.png"));
 }
 
 int main(int argc, char** argv)

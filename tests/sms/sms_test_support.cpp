@@ -4,7 +4,9 @@
 #include "sms/sms_store.h"
 #include "test_db.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QTest>
 
 namespace zuke::test {
 
@@ -30,6 +32,30 @@ bool registerSmsDevice(TestDb& t, const QString& port)
     PeiZhi rec;
     return LoadPeiZhi(t.db(), rec) &&
            SaveDxUser(t.db(), rec, QStringLiteral("1"), QStringLiteral("SIMCOM_Ltd"), port, QStringLiteral("0"));
+}
+
+PeiZhi withTestDevice(const PeiZhi& settings, bool registered)
+{
+    PeiZhi s = settings;
+    s.DxUserFlag = registered ? QStringLiteral("1") : QStringLiteral("0");
+    s.DxUser = QStringLiteral("SIMCOM_Ltd");
+    s.DxUserCom = QStringLiteral("ttyZukeNone%1").arg(QCoreApplication::applicationPid());
+    return s;
+}
+
+QStringList queueRows(TestDb& t)
+{
+    QVector<DxStackEntry> entries;
+    if (!ReadDxStack(t.db(), entries))
+        QTest::qFail("cannot read the send queue", __FILE__, __LINE__);
+    QStringList rows;
+    for (const DxStackEntry& e : entries)
+        rows
+            << QStringList{QString::number(e.czID), QString::number(e.intFeeType), e.datFeeQujian.toString(Qt::ISODate),
+                           e.strType.trimmed(),     e.strRoomNo.trimmed(),         e.strTitle.trimmed(),
+                           e.strTel.trimmed(),      e.strContent.trimmed()}
+                   .join(QLatin1Char('|'));
+    return rows;
 }
 
 bool queueGroupMessage(TestDb& t, const QString& content, const QDateTime& at)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/peizhi.h"
+
 #include <QDateTime>
 #include <QProcessEnvironment>
 #include <QString>
@@ -26,6 +28,15 @@ ZukectlResult runZukectl(const QString& program, const QStringList& args,
 
 // A device registered in the settings as detection would store it: SIMCOM_Ltd on `port`, quirk "0".
 bool registerSmsDevice(TestDb& t, const QString& port);
+
+// The settings with a device registered (or forgotten) in memory only: SIMCOM_Ltd on a port name of this test
+// process alone, where nothing answers; the engine takes its lock and sends nothing while the queue is empty.
+PeiZhi withTestDevice(const PeiZhi& settings, bool registered);
+
+// The send queue, oldest first, one line per entry with its eight values joined by "|" and trimmed:
+// czID|intFeeType|datFeeQujian|strType|strRoomNo|strTitle|strTel|strContent. Fails the test when the queue
+// cannot be read.
+QStringList queueRows(TestDb& t);
 
 // Queues a group message to a tenant's mobile, as the group SMS window would.
 bool queueGroupMessage(TestDb& t, const QString& content, const QDateTime& at = QDateTime::currentDateTime());

@@ -2,12 +2,14 @@
 
 #include "core/database.h"
 #include "sms/sms_store.h"
+#include "sms_test_support.h"
 #include "test_db.h"
 
 #include <QStringEncoder>
 #include <QtTest>
 
 using namespace zuke;
+using zuke::test::queueRows;
 using zuke::test::TestDb;
 
 namespace {
@@ -21,19 +23,6 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         qFatal("cannot write the number file");
     return path;
-}
-
-QStringList queueLines(TestDb& t)
-{
-    QVector<DxStackEntry> entries;
-    ReadDxStack(t.db(), entries);
-    QStringList out;
-    for (const DxStackEntry& e : entries)
-        out << QStringList{QString::number(e.czID), QString::number(e.intFeeType), e.datFeeQujian.toString(Qt::ISODate),
-                           e.strType.trimmed(),     e.strRoomNo.trimmed(),         e.strTitle.trimmed(),
-                           e.strTel.trimmed(),      e.strContent.trimmed()}
-                   .join(QLatin1Char('|'));
-    return out;
 }
 
 } // namespace
@@ -195,9 +184,9 @@ void GroupSmsTest::sendQueuesOnePerRecipient()
         queueGroupSms(t.db(), QStringLiteral("  {房间号}的{承租人}\r\n您好 \n"), rooms, {"13700000000"}, kNow);
     QVERIFY(!r.failed);
     QCOMPARE(r.queued, 3);
-    QCOMPARE(queueLines(t), (QStringList{"-1|0|2000-01-01|群发短信|A101|张三|13812345678|A101的张三先生您好",
-                                         "-1|0|2000-01-01|群发短信|B2|李四|13912345678|B2的李四您好",
-                                         "-1|0|2000-01-01|群发短信|||13700000000|的您好"}));
+    QCOMPARE(queueRows(t), (QStringList{"-1|0|2000-01-01|群发短信|A101|张三|13812345678|A101的张三先生您好",
+                                        "-1|0|2000-01-01|群发短信|B2|李四|13912345678|B2的李四您好",
+                                        "-1|0|2000-01-01|群发短信|||13700000000|的您好"}));
 }
 
 void GroupSmsTest::sendStopsAtRefusedInsert()
