@@ -168,7 +168,7 @@ void frmDxHist::setUpLists()
     header->setStretchLastSection(true);
     setColumnWidths(header, fm,
                     {QStringLiteral("0000-00-00 00:00:00WW"), QStringLiteral("短信类型"), QStringLiteral("房间号房"),
-                     QStringLiteral("承租人"), QStringLiteral("00000000000"), QString(60, QChar(u'字')),
+                     QStringLiteral("承租人"), QStringLiteral("00000000000"), QString(30, QChar(u'字')),
                      QStringLiteral("短信数量"), QStringLiteral("发送状态"), QStringLiteral("手机短信发送时间过期")});
 
     ui->ListView2->setColumnCount(6);
