@@ -306,13 +306,13 @@ void SmsHistoryWindowTest::datePickerSetsFilter()
     QVERIFY(box->isVisible());
     QVERIFY(box->isReadOnly());
     bool pickerOpened = false;
-    QPoint pickerAt;
+    QRect pickerAt;
     QTimer::singleShot(0, [&] {
         auto* picker = qobject_cast<frmInDate*>(QApplication::activeModalWidget());
         if (!picker)
             return;
         pickerOpened = true;
-        pickerAt = picker->pos();
+        pickerAt = picker->frameGeometry();
         for (int cell = 0; cell < frmInDate::kCells; ++cell)
             if (picker->dayOfCell(cell) == 23) {
                 picker->chooseCell(cell);
@@ -323,10 +323,11 @@ void SmsHistoryWindowTest::datePickerSetsFilter()
     QTest::mouseClick(box, Qt::LeftButton);
     QVERIFY(pickerOpened);
     QCOMPARE(box->text(), QStringLiteral("公历2014年 09月23日"));
-    // Beside the box, at the height of the middle of its frame.
+    // Beside the box, at the height of the middle of its frame, unless that would take it off the screen.
     QCOMPARE(pickerAt.x(), box->mapToGlobal(QPoint(0, 0)).x() + 10);
     auto* frame = f.get<QWidget>("Frame2");
-    QCOMPARE(pickerAt.y(), frame->mapToGlobal(QPoint(0, frame->height() / 2)).y());
+    const int middle = frame->mapToGlobal(QPoint(0, frame->height() / 2)).y();
+    QCOMPARE(pickerAt.y(), qMin(middle, 720 - pickerAt.height()));
     // The filter changes with 刷新, not before.
     QCOMPARE(f.column().size(), 7);
     f.press("cmdQuery");
