@@ -249,8 +249,9 @@ void BM_HistoryWindowOpen(benchmark::State& state)
 }
 BENCHMARK(BM_HistoryWindowOpen)->Unit(benchmark::kMillisecond);
 
-// The 30-second refresh of the open window, the user half-way down the list with rows selected: both lists read
-// again, the selection and the scroll put back, the rows on screen painted.
+// The 30-second refresh of the open window, the user half-way down the list with three rows selected (0) or with
+// the whole list selected (1): both lists read again, the selection and the scroll put back, the rows on screen
+// painted.
 void BM_HistoryWindowRefresh(benchmark::State& state)
 {
     zuke::Database db;
@@ -262,9 +263,12 @@ void BM_HistoryWindowRefresh(benchmark::State& state)
     QApplication::processEvents();
     auto* list = w.findChild<QTreeView*>(QStringLiteral("ListView1"));
     list->scrollTo(list->model()->index(50000, 0), QAbstractItemView::PositionAtTop);
-    for (int row : {50002, 50003, 50010})
-        list->selectionModel()->select(list->model()->index(row, 0),
-                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (state.range(0) == 1)
+        list->selectAll();
+    else
+        for (int row : {50002, 50003, 50010})
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("TimerRefresh"));
     for (auto _ : state) {
         QMetaObject::invokeMethod(timer, "timeout");
@@ -274,6 +278,6 @@ void BM_HistoryWindowRefresh(benchmark::State& state)
     state.counters["selected"] = double(list->selectionModel()->selectedRows().size());
     state.counters["top"] = list->indexAt(QPoint(0, 0)).row();
 }
-BENCHMARK(BM_HistoryWindowRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryWindowRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -232,7 +232,7 @@ int frmDxHist::queryAgain()
     setButtonsAfterQuery();
 
     QAbstractItemModel* shown = list->model();
-    QItemSelection selection;
+    QVector<int> again; // the selected rows where they are now, in list order
     bool topFound = false;
     for (int row : model_->rowsOf(selected + QSet<qint64>{currentId, topId})) {
         const qint64 id = model_->idAt(row);
@@ -243,8 +243,17 @@ int frmDxHist::queryAgain()
             topFound = true;
         }
         if (selected.contains(id))
-            selection.merge(QItemSelection(shown->index(row, 0), shown->index(row, DxHistModel::ColumnCount - 1)),
-                            QItemSelectionModel::Select);
+            again.append(row);
+    }
+    // One range per run of neighbouring rows: a whole list selected stays one range, however long.
+    QItemSelection selection;
+    for (qsizetype first = 0; first < again.size();) {
+        qsizetype last = first;
+        while (last + 1 < again.size() && again.at(last + 1) == again.at(last) + 1)
+            ++last;
+        selection.append(QItemSelectionRange(shown->index(again.at(first), 0),
+                                             shown->index(again.at(last), DxHistModel::ColumnCount - 1)));
+        first = last + 1;
     }
     list->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (!topFound)

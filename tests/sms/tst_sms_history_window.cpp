@@ -620,6 +620,14 @@ void SmsHistoryWindowTest::refreshPicksUpNewRows()
     QCOMPARE(f.list()->currentIndex().row(), 156);
     QCOMPARE(f.list()->indexAt(QPoint(0, 0)).row(), topRow + 1);
 
+    // The whole list selected stays selected, with the new row that comes in.
+    f.list()->selectAll();
+    f.add(kNow.addSecs(-1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QStringLiteral("最新"));
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QCOMPARE(f.column().size(), 302);
+    QCOMPARE(f.list()->selectionModel()->selectedRows().size(), 301);
+    QVERIFY(!f.list()->selectionModel()->isRowSelected(301, {}));
+
     // A filter that drops the selected rows leaves none selected.
     f.get<QComboBox>("cboDxType")->setCurrentText(reminderSmsType());
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
