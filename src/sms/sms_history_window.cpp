@@ -126,12 +126,11 @@ frmDxHist::frmDxHist(Session& session, QWidget* parent)
     connect(ui->cmdDelAll, &QPushButton::clicked, this, &frmDxHist::cmdDelAll_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->ListView1, &QWidget::customContextMenuRequested, this, &frmDxHist::showEditMenu);
-    connect(ui->optStart_0, &QRadioButton::clicked, this,
-            [this] { chooseDateOption(ui->txtStart, false, strStartDate); });
-    connect(ui->optStart_1, &QRadioButton::clicked, this,
-            [this] { chooseDateOption(ui->txtStart, true, strStartDate); });
-    connect(ui->optEnd_0, &QRadioButton::clicked, this, [this] { chooseDateOption(ui->txtEnd, false, strEndDate); });
-    connect(ui->optEnd_1, &QRadioButton::clicked, this, [this] { chooseDateOption(ui->txtEnd, true, strEndDate); });
+    // 指定 shows its date box and takes its date; 最早 or 现在 hides it and drops the date (by mouse or arrow keys).
+    connect(ui->optStart_1, &QRadioButton::toggled, this,
+            [this](bool on) { chooseDateOption(ui->txtStart, on, strStartDate); });
+    connect(ui->optEnd_1, &QRadioButton::toggled, this,
+            [this](bool on) { chooseDateOption(ui->txtEnd, on, strEndDate); });
 
     // Opening lists everything since 2011 up to the end of today.
     if (GetDxHistFromMdb({}) < 0)

@@ -286,9 +286,11 @@ void SmsHistoryWindowTest::filters()
     QCOMPARE(f.label("lblDxNums"), QString::number(contents.size()));
     QCOMPARE(f.w->statusText(), QStringLiteral("查询短信发送历史记录成功!"));
 
-    // 最早 and 现在 again: the boxes hide and their dates no longer count.
+    // 最早 and 现在 again, by mouse and by arrow key: the boxes hide and their dates no longer count.
     QTest::mouseClick(f.get<QRadioButton>("optStart_0"), Qt::LeftButton);
-    QTest::mouseClick(f.get<QRadioButton>("optEnd_0"), Qt::LeftButton);
+    if (!end.isEmpty())
+        pressOn(f.get<QRadioButton>("optEnd_1"), Qt::Key_Left);
+    QVERIFY(f.get<QRadioButton>("optEnd_0")->isChecked());
     QVERIFY(!f.get<QLineEdit>("txtStart")->isVisible());
     f.get<QComboBox>("cboDxType")->setCurrentText(QStringLiteral("所有"));
     f.get<QComboBox>("cboDxStatus")->setCurrentText(QStringLiteral("所有"));
