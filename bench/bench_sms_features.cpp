@@ -1,19 +1,27 @@
-// The reminder scan over 2,000 current tenancies and the history list over 100,000 rows, each beside the
-// bare SQL it runs (prepare, bind, step, read, finalize on the raw handle).
+// The reminder scan over 2,000 current tenancies and the history list and window over 100,000 rows, each beside
+// the bare SQL it runs (prepare, bind, step, read, finalize on the raw handle).
 #include "bench_fixture.h"
 
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "core/session.h"
 #include "sms/arrears_reminders.h"
 #include "sms/sms_history_model.h"
+#include "sms/sms_history_window.h"
 #include "sms/sms_store.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 
 #include <sqlcipher/sqlite3.h>
+
+#include <memory>
 
 namespace {
 
@@ -203,5 +211,73 @@ void BM_HistoryScroll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HistoryScroll)->Unit(benchmark::kMillisecond);
+
+// The history database with the program's session on it, the clock at the newest row's day. False (the benchmark
+// skipped) when it cannot be made.
+bool openHistorySession(zuke::Session& session, benchmark::State& state)
+{
+    if (!openHistory(session.db()) || !session.loadSettings()) {
+        state.SkipWithError("fixture failed");
+        return false;
+    }
+    zuke::Clock::setNow(QDateTime(kToday, QTime(10, 0)));
+    return true;
+}
+
+// Opening the history window: the lists read, the window built and shown, the history list's first rows painted.
+void BM_HistoryWindowOpen(benchmark::State& state)
+{
+    zuke::Database db;
+    zuke::Session session(db);
+    if (!openHistorySession(session, state))
+        return;
+    int rows = 0;
+    for (auto _ : state) {
+        auto w = std::make_unique<zuke::frmDxHist>(session);
+        w->show();
+        QApplication::processEvents();
+        auto* list = w->findChild<QTreeView*>(QStringLiteral("ListView1"));
+        list->viewport()->repaint();
+        rows = list->model()->rowCount();
+        state.PauseTiming();
+        w.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    zuke::Clock::reset();
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_HistoryWindowOpen)->Unit(benchmark::kMillisecond);
+
+// The 30-second refresh of the open window, the user half-way down the list with three rows selected (0) or with
+// the whole list selected (1): both lists read again, the selection and the scroll put back, the rows on screen
+// painted.
+void BM_HistoryWindowRefresh(benchmark::State& state)
+{
+    zuke::Database db;
+    zuke::Session session(db);
+    if (!openHistorySession(session, state))
+        return;
+    zuke::frmDxHist w(session);
+    w.show();
+    QApplication::processEvents();
+    auto* list = w.findChild<QTreeView*>(QStringLiteral("ListView1"));
+    list->scrollTo(list->model()->index(50000, 0), QAbstractItemView::PositionAtTop);
+    if (state.range(0) == 1)
+        list->selectAll();
+    else
+        for (int row : {50002, 50003, 50010})
+            list->selectionModel()->select(list->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto* timer = w.findChild<QTimer*>(QStringLiteral("TimerRefresh"));
+    for (auto _ : state) {
+        QMetaObject::invokeMethod(timer, "timeout");
+        list->viewport()->repaint();
+    }
+    zuke::Clock::reset();
+    state.counters["selected"] = double(list->selectionModel()->selectedRows().size());
+    state.counters["top"] = list->indexAt(QPoint(0, 0)).row();
+}
+BENCHMARK(BM_HistoryWindowRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

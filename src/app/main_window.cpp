@@ -20,6 +20,7 @@
 #include "sms/group_sms_panel.h"
 #include "sms/reminder_schedule.h"
 #include "sms/sms_clock.h"
+#include "sms/sms_history_window.h"
 #include "sms/sms_machinery.h"
 #include "widgets/dialog_keys.h"
 #include "widgets/prompt.h"
@@ -128,8 +129,10 @@ void frmMain::connectCommands()
     connect(ui->mnuPeiZhi, &QAction::triggered, this, &frmMain::openSettings);
     connect(ui->mnuDataOut, &QAction::triggered, this, &frmMain::openExport);
     connect(ui->mnuDataIn, &QAction::triggered, this, &frmMain::openImport);
-    // The SMS history comes with the SMS windows; until then its button stays off.
-    ui->cmdDxHist->setEnabled(false);
+    connect(ui->cmdDxHist, &QPushButton::clicked, this, [this] {
+        frmDxHist window(session_, this);
+        window.exec();
+    });
     // A focused button is pressed by Enter, as everywhere on the desktop.
     setUpEnterKeys(this);
 }
@@ -253,7 +256,7 @@ void frmMain::DisableMainCmds()
 {
     roomList_->setCommandsEnabled(false);
     groupSms_->setLocked(true);
-    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
+    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi, ui->cmdDxHist})
         w->setEnabled(false);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
         a->setEnabled(false);
@@ -263,7 +266,7 @@ void frmMain::EnableMainCmds()
 {
     roomList_->setCommandsEnabled(true);
     groupSms_->setLocked(false);
-    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi})
+    for (QWidget* w : {ui->cmdExit, ui->cmdRoom, ui->cmdCzHist, ui->cmdPeiZhi, ui->cmdTongJi, ui->cmdDxHist})
         w->setEnabled(true);
     for (QAction* a : {ui->mnuExit, ui->mnuDataIn, ui->mnuDataOut, ui->mnuRoom, ui->mnuPeiZhi})
         a->setEnabled(true);

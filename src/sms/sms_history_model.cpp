@@ -47,6 +47,17 @@ qint64 DxHistModel::idAt(int row) const
     return row >= 0 && row < ids_.size() ? ids_.at(row) : 0;
 }
 
+QVector<int> DxHistModel::rowsOf(const QSet<qint64>& ids) const
+{
+    QVector<int> rows;
+    if (ids.isEmpty())
+        return rows;
+    for (int row = 0; row < ids_.size(); ++row)
+        if (ids.contains(ids_.at(row)))
+            rows.append(row);
+    return rows;
+}
+
 DxHistPick DxHistModel::pickAt(int row) const
 {
     DxHistPick p;

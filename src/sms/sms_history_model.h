@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 
@@ -27,6 +28,8 @@ public:
     void clear();
 
     qint64 idAt(int row) const;
+    // The rows of these identities, in list order; identities no longer listed are left out.
+    QVector<int> rowsOf(const QSet<qint64>& ids) const;
     // What the resend and the copy need of a row.
     DxHistPick pickAt(int row) const;
 

@@ -49,8 +49,7 @@ void MainWindowTest::shell()
     QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     for (const char* name : {"mnuDataOut", "mnuDataIn", "mnuExit", "mnuRoom", "mnuPeiZhi"})
         QVERIFY2(f.w->findChild<QAction*>(QString::fromLatin1(name)), name);
-    // The SMS history has no window yet: its button is off, not an empty command.
-    QVERIFY(!f.w->findChild<QPushButton*>(QStringLiteral("cmdDxHist"))->isEnabled());
+    QVERIFY(f.w->findChild<QPushButton*>(QStringLiteral("cmdDxHist"))->isEnabled());
     // A fixed-size window draws no resize grip.
     QCOMPARE(f.w->minimumSize(), f.w->maximumSize());
     QVERIFY(!f.w->statusBar()->isSizeGripEnabled());
@@ -117,8 +116,8 @@ void MainWindowTest::lockAndFreeCommands()
     QVERIFY(!f.w->findChild<QAction*>(QStringLiteral("mnuDataIn"))->isEnabled());
     QVERIFY(!f.w->findChild<QWidget*>(QStringLiteral("ListView1"))->isEnabled());
     f.w->EnableMainCmds();
-    QVERIFY(f.w->findChild<QPushButton*>(QStringLiteral("cmdExit"))->isEnabled());
-    QVERIFY(!f.w->findChild<QPushButton*>(QStringLiteral("cmdDxHist"))->isEnabled());
+    for (const char* name : {"cmdExit", "cmdDxHist"})
+        QVERIFY2(f.w->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(f.w->findChild<QAction*>(QStringLiteral("mnuDataIn"))->isEnabled());
     QVERIFY(f.w->findChild<QWidget*>(QStringLiteral("ListView1"))->isEnabled());
 }

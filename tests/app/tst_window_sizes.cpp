@@ -14,6 +14,7 @@
 #include "rooms/room_register.h"
 #include "rooms/tenancy_history.h"
 #include "settings/settings_window.h"
+#include "sms/sms_history_window.h"
 #include "sms_test_support.h"
 #include "widgets/prompt.h"
 
@@ -56,7 +57,7 @@ void WindowSizesTest::fitsTheScreen_data()
     QTest::addColumn<QString>("window");
     for (const char* name :
          {"frmMain", "frmRoom", "frmRoomEdit", "frmCzHist", "frmFeeEdit", "frmFeeEdit with invoice text", "frmFeeQuery",
-          "frmPeiZhi", "frmJsFileOut", "frmJsVerSelect", "frmInDate"})
+          "frmPeiZhi", "frmJsFileOut", "frmJsVerSelect", "frmInDate", "frmDxHist"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -90,6 +91,8 @@ void WindowSizesTest::fitsTheScreen()
         w = std::make_unique<frmJsFileOut>(t.session());
     } else if (window == QLatin1String("frmJsVerSelect")) {
         w = std::make_unique<frmJsVerSelect>(t.session());
+    } else if (window == QLatin1String("frmDxHist")) {
+        w = std::make_unique<frmDxHist>(t.session(), main.get());
     } else {
         w = std::make_unique<frmInDate>();
     }

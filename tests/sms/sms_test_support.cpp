@@ -68,4 +68,23 @@ bool queueGroupMessage(TestDb& t, const QString& content, const QDateTime& at)
     return AddDxStack(t.db(), item, at);
 }
 
+qint64 addHistoryRow(TestDb& t, const QString& when, const QString& content, const QString& type, const QString& status,
+                     const QString& tel)
+{
+    DxHistRecord r;
+    r.strType = type;
+    r.CzID = type == groupSmsType() ? -1 : 4;
+    r.datFeeQujian = QDate(2000, 1, 1);
+    r.strRoomNo = QStringLiteral("A101");
+    r.strTitle = QStringLiteral("张三");
+    r.strTel = tel;
+    r.strContent = content;
+    r.intDxNum = status == smsSentStatus() ? 1 : 0;
+    r.strStatus = status;
+    r.strFor = status == smsFailedStatus() ? QStringLiteral("短信发送异常") : QString();
+    if (!AddDxHistToMdb(t.db(), r, smsDateTimeFromText(when)))
+        qFatal("cannot add a history row");
+    return t.db().lastInsertId();
+}
+
 } // namespace zuke::test

@@ -41,4 +41,10 @@ QStringList queueRows(TestDb& t);
 // Queues a group message to a tenant's mobile, as the group SMS window would.
 bool queueGroupMessage(TestDb& t, const QString& content, const QDateTime& at = QDateTime::currentDateTime());
 
+// Adds a history row as the engine records an outcome, to 张三 in room A101 (a reminder concerns tenancy 4):
+// `content` stored as given, `when` as "YYYY-MM-DD HH:MM:SS". Gives the row's identity; a refused insert ends the
+// test program.
+qint64 addHistoryRow(TestDb& t, const QString& when, const QString& content, const QString& type, const QString& status,
+                     const QString& tel = QStringLiteral("13812345678"));
+
 } // namespace zuke::test

@@ -4,6 +4,7 @@
 #include "core/peizhi.h"
 #include "sms/pdu.h"
 #include "sms/sms_history_model.h"
+#include "sms_test_support.h"
 #include "test_db.h"
 
 #include <QtTest>
@@ -20,19 +21,7 @@ const QDate kToday(2014, 9, 30);
 qint64 addHist(TestDb& t, const QString& when, const QString& content, const QString& type = groupSmsType(),
                const QString& status = smsSentStatus())
 {
-    DxHistRecord r;
-    r.strType = type;
-    r.CzID = type == groupSmsType() ? -1 : 4;
-    r.datFeeQujian = QDate(2000, 1, 1);
-    r.strRoomNo = QStringLiteral("A101");
-    r.strTitle = QStringLiteral("张三");
-    r.strTel = QStringLiteral("13812345678");
-    r.strContent = content;
-    r.intDxNum = status == smsSentStatus() ? 1 : 0;
-    r.strStatus = status;
-    if (!AddDxHistToMdb(t.db(), r, smsDateTimeFromText(when)))
-        qFatal("cannot add a history row");
-    return t.db().lastInsertId();
+    return zuke::test::addHistoryRow(t, when, content, type, status);
 }
 
 QStringList contentsOf(TestDb& t, const QVector<qint64>& ids)
@@ -171,7 +160,8 @@ void SmsHistoryTest::modelPages()
     }
     QCOMPARE(model.index(61, DxHistModel::Time).data().toString(), QStringLiteral("2014-09-01 01:01:00"));
     QCOMPARE(model.index(1, DxHistModel::Parts).data().toString(), QStringLiteral("0"));
-    QCOMPARE(model.index(1, DxHistModel::Reason).data().toString(), QString());
+    QCOMPARE(model.index(1, DxHistModel::Reason).data().toString(), QStringLiteral("短信发送异常"));
+    QCOMPARE(model.index(2, DxHistModel::Reason).data().toString(), QString());
 
     // A row deleted after the query, before its page is read, leaves its place empty; the others stay where
     // they were.
