@@ -47,6 +47,20 @@ qsizetype periodIndex(const QString& key, const QDate& start, PeriodStep step, q
 
 } // namespace
 
+QList<PeriodTotals> chartedPeriods(const QList<PeriodTotals>& periods)
+{
+    if (periods.size() <= 24 || periodStepFor(periods.first().first, periods.last().last) == PeriodStep::Day)
+        return periods;
+    const auto taken = [](const PeriodTotals& p) {
+        return std::any_of(p.totals.byKind.begin(), p.totals.byKind.end(), [](double v) { return v != 0; });
+    };
+    const auto first = std::find_if(periods.begin(), periods.end(), taken);
+    if (first == periods.end())
+        return {};
+    const auto last = std::find_if(periods.rbegin(), periods.rend(), taken).base();
+    return QList<PeriodTotals>(first, last);
+}
+
 bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out)
 {
     out.clear();

@@ -28,4 +28,8 @@ PeriodStep periodStepFor(const QDate& start, const QDate& end);
 // or a date is not a day. False when the database refused; `out` then holds what was read before.
 bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out);
 
+// The periods a chart draws: a range of more than 24 months loses its leading and trailing periods in which
+// nothing was taken, so that a range over all years does not draw centuries of empty bars.
+QList<PeriodTotals> chartedPeriods(const QList<PeriodTotals>& periods);
+
 } // namespace zuke

@@ -113,7 +113,7 @@ void frmFeeQuery::cmdCzTj_Click()
         setStatus(QStringLiteral("数据库访问冲突,收费统计失败!"));
         return;
     }
-    ui->chtFee->showPeriods(start, end, periods);
+    ui->chtFee->showPeriods(start, end, chartedPeriods(periods));
     ui->cmdSaveChart->setEnabled(true);
     resetResults();
     double grandTotal = 0;

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void amountsOfSomePeriods_data();
     void amountsOfSomePeriods();
     void databaseError();
+    void chartedPeriods_data();
+    void chartedPeriods();
 };
 
 void FeePeriodsTest::step_data()
@@ -171,6 +173,54 @@ void FeePeriodsTest::databaseError()
     QVERIFY(t.db().execute(QStringLiteral("DROP TABLE Fee")));
     QList<PeriodTotals> periods;
     QVERIFY(!sumFeesByPeriod(t.db(), QStringLiteral("2014-01-01"), QStringLiteral("2014-12-31"), periods));
+}
+
+void FeePeriodsTest::chartedPeriods_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("first"); // of the charted periods; empty: none
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("count");
+    QTest::newRow("all years: from the first month with payments to the last") << "1900-01-01"
+                                                                               << "2099-12-31"
+                                                                               << "2013-06-01"
+                                                                               << "2015-01-31" << 20;
+    QTest::newRow("two years keep their empty months") << "2013-01-01"
+                                                       << "2014-12-31"
+                                                       << "2013-01-01"
+                                                       << "2014-12-31" << 24;
+    QTest::newRow("more than two years are trimmed, the ends still cut to the range") << "2012-06-15"
+                                                                                      << "2015-01-15"
+                                                                                      << "2013-06-01"
+                                                                                      << "2015-01-15" << 20;
+    QTest::newRow("a long range without payments draws nothing") << "1990-01-01"
+                                                                 << "1999-12-31"
+                                                                 << ""
+                                                                 << "" << 0;
+    QTest::newRow("days of a month are all drawn") << "2014-07-01"
+                                                   << "2014-07-31"
+                                                   << "2014-07-01"
+                                                   << "2014-07-31" << 31;
+}
+
+void FeePeriodsTest::chartedPeriods()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, count);
+    TestDb t;
+    addYearOfFees(t);
+    QList<PeriodTotals> periods;
+    QVERIFY(sumFeesByPeriod(t.db(), start, end, periods));
+    const QList<PeriodTotals> charted = zuke::chartedPeriods(periods);
+    QCOMPARE(charted.size(), count);
+    if (count == 0)
+        return;
+    QCOMPARE(iso(charted.first().first), first);
+    QCOMPARE(iso(charted.last().last), last);
 }
 
 QTEST_MAIN(FeePeriodsTest)
