@@ -1,6 +1,7 @@
 // The progress dialog of long work done on the window's own thread.
 #include "widgets/work_progress.h"
 
+#include <QDir>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -40,6 +41,9 @@ void WorkProgressTest::comesUpWithoutCancel()
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
         QVERIFY(dialog->findChildren<QPushButton*>().isEmpty());
         QVERIFY(!(dialog->windowFlags() & Qt::WindowCloseButtonHint));
+        const QString shots = qEnvironmentVariable("ZUKE_SHOTS"); // a picture of it, for looking at
+        if (!shots.isEmpty())
+            QVERIFY(dialog->grab().save(QDir(shots).filePath(QStringLiteral("progress_dialog.png"))));
 
         // Reaching the end does not close or reset it: the work still has its outcome to tell.
         progress.show(QStringLiteral("数据导入中...[交费信息]:20"), 20, 20);
