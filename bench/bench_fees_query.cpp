@@ -3,6 +3,7 @@
 #include "bench_fixture.h"
 
 #include "core/database.h"
+#include "fees/fee_periods.h"
 #include "fees/fee_statistics.h"
 #include "fees/fee_totals.h"
 
@@ -80,7 +81,51 @@ void BM_FeeTotalsBareSql(benchmark::State& state)
     }
 }
 
-// The whole click on "统计(&T)": range check, query and the seven labels.
+// The same range split into the chart's bars: days of the month, months of all years.
+void BM_FeePeriods(benchmark::State& state)
+{
+    zuke::Database& db = benchDb();
+    const Range& r = ranges[state.range(0)];
+    const QString start = QString::fromLatin1(r.start);
+    const QString end = QString::fromLatin1(r.end);
+    qsizetype bars = 0;
+    for (auto _ : state) {
+        QList<zuke::PeriodTotals> periods;
+        if (!zuke::sumFeesByPeriod(db, start, end, periods)) {
+            state.SkipWithError("query failed");
+            return;
+        }
+        bars = periods.size();
+        benchmark::DoNotOptimize(periods.data());
+    }
+    state.counters["bars"] = double(bars);
+}
+
+// Its statement on the raw handle, grouped by month (by day for the month).
+void BM_FeePeriodsBareSql(benchmark::State& state)
+{
+    sqlite3* handle = benchDb().handle();
+    const Range& r = ranges[state.range(0)];
+    const char* sql = "SELECT substr(feeDate, 1, ?) AS period, feeType, sum(feeMoney) FROM Fee "
+                      "WHERE feeDate >= ? AND feeDate < ? GROUP BY period, feeType";
+    double last = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handle, sql, -1, &st, nullptr);
+        sqlite3_bind_int(st, 1, state.range(0) == 0 ? 10 : 7);
+        sqlite3_bind_text(st, 2, r.start, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, r.end, -1, SQLITE_STATIC);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+            last = sqlite3_column_double(st, 2);
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(&last);
+    }
+}
+
+// The whole click on "统计(&T)": range check, queries, the seven labels and the chart.
 void BM_StatisticsWindow(benchmark::State& state)
 {
     const Range& r = ranges[state.range(0)];
@@ -107,6 +152,8 @@ void rangeNames(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_FeeTotals)->Apply(rangeNames);
 BENCHMARK(BM_FeeTotalsBareSql)->Apply(rangeNames);
+BENCHMARK(BM_FeePeriods)->Apply(rangeNames);
+BENCHMARK(BM_FeePeriodsBareSql)->Apply(rangeNames);
 BENCHMARK(BM_StatisticsWindow)->Apply(rangeNames);
 
 int main(int argc, char** argv)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages zuke needs, only those that are missing. Pass "test" for the test tools too.
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libsqlcipher-dev sqlcipher
-          fonts-wqy-microhei qt6-translations-l10n libgl-dev libbenchmark-dev)
+# Debian's qt6-charts-dev leaves out the OpenGL development files its CMake package looks for.
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
+          libsqlcipher-dev sqlcipher fonts-wqy-microhei qt6-translations-l10n libgl-dev libbenchmark-dev)
 if [ "${1:-}" = "test" ]; then
     packages+=(xvfb xauth poppler-utils clang-format python3)
 fi

@@ -5,8 +5,10 @@
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/schema.h"
+#include "exchange/exchange_progress.h"
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
+#include "terminal_progress.h"
 #include "zukectl_common.h"
 #include "zukectl_receipt.h"
 #include "zukectl_sms.h"
@@ -105,6 +107,7 @@ bool holdDatabase(DatabaseLock& lock, const ExchangeArgs& a)
 }
 
 // The same texts as the export dialog: the last count of each section, then the outcome, each on its line.
+// On a terminal, a progress line on standard error meanwhile.
 int exportCommand(const QStringList& args)
 {
     ExchangeArgs a;
@@ -119,11 +122,20 @@ int exportCommand(const QStringList& args)
         return 1;
     QString pending;
     const auto sectionOf = [](const QString& text) { return text.left(text.lastIndexOf(QLatin1Char(':'))); };
+    TerminalProgress progress;
+    const std::array<qint64, 3> counts = progress.active() ? exportRowCounts(db) : std::array<qint64, 3>{};
     const bool ok = ExportToFile(db, settings, false, a.file, [&](const QString& text) {
-        if (!pending.isEmpty() && sectionOf(pending) != sectionOf(text))
+        if (!pending.isEmpty() && sectionOf(pending) != sectionOf(text)) {
+            progress.clear();
             out() << pending << "\n";
+            out().flush();
+        }
         pending = text;
+        const qint64 done = progress.due() ? exportRowsDone(text, counts) : -1;
+        if (done >= 0)
+            progress.show(text, done, counts[0] + counts[1] + counts[2]);
     });
+    progress.clear();
     out() << pending << "\n";
     return ok ? 0 : 1;
 }
@@ -145,7 +157,16 @@ int importCommand(const QStringList& args)
         out() << importRefusalText() << "\n";
         return 1;
     }
-    const ImportOutcome outcome = ImportFromFile(db, a.file);
+    TerminalProgress progress;
+    ImportProgressText words;
+    const auto showProgress = [&](int lineNo, int lines, int section) {
+        words.line(lineNo, section);
+        if (progress.due())
+            progress.show(words.text(), lineNo - 1, lines);
+    };
+    const ImportOutcome outcome =
+        ImportFromFile(db, a.file, progress.active() ? ImportProgress(showProgress) : ImportProgress());
+    progress.clear();
     out() << outcome.text << "\n";
     return outcome.ok ? 0 : 1;
 }

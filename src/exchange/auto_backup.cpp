@@ -4,7 +4,9 @@
 #include "core/session.h"
 #include "exchange/backup_rotation.h"
 #include "exchange/export_file.h"
+#include "exchange/progress_dialogs.h"
 #include "exchange/status_sink.h"
+#include "widgets/work_progress.h"
 
 #include <QWidget>
 
@@ -27,8 +29,11 @@ void AutoBackup::run()
         return;
     }
     // A failed backup is told in the status bar; the change that called it is stored already.
+    WorkProgress progress(progress_ ? progress_->window() : nullptr, exportProgressTitle(true), progressDelayMs_);
     ExportToFile(session_.db(), session_.settings(), true, target.path,
-                 throttledStatus([this](const QString& text) { Q_EMIT statusText(text); }, progress_.data()));
+                 exportWithProgress(
+                     session_.db(), progress,
+                     throttledStatus([this](const QString& text) { Q_EMIT statusText(text); }, progress_.data())));
 }
 
 } // namespace zuke

@@ -21,6 +21,8 @@ public:
 
     // Repainted while a long backup counts its rows, so the count moves (the main window's status bar).
     void setProgressWidget(QWidget* widget) { progress_ = widget; }
+    // How long a backup runs before its progress dialog comes up over that widget's window (tests make it 0).
+    void setProgressDelay(int ms) { progressDelayMs_ = ms; }
 
 public Q_SLOTS:
     void run();
@@ -31,6 +33,7 @@ Q_SIGNALS:
 private:
     Session& session_;
     QPointer<QWidget> progress_;
+    int progressDelayMs_ = 500;
 };
 
 } // namespace zuke

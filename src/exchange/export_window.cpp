@@ -2,9 +2,11 @@
 
 #include "core/session.h"
 #include "exchange/export_file.h"
+#include "exchange/progress_dialogs.h"
 #include "exchange/status_sink.h"
 #include "widgets/file_dlg.h"
 #include "widgets/status_panel.h"
+#include "widgets/work_progress.h"
 
 #include "widgets/dialog_keys.h"
 
@@ -43,8 +45,11 @@ void frmJsFileOut::cmdFind_Click()
 void frmJsFileOut::cmdOK_Click()
 {
     const QString path = ui->txtOutPath->text().trimmed();
-    ExportToFile(session_.db(), session_.settings(), false, path,
-                 throttledStatus([this](const QString& text) { panel_->setText(text); }, ui->StatusBar1));
+    WorkProgress progress(this, exportProgressTitle(false), progressDelayMs_);
+    ExportToFile(
+        session_.db(), session_.settings(), false, path,
+        exportWithProgress(session_.db(), progress,
+                           throttledStatus([this](const QString& text) { panel_->setText(text); }, ui->StatusBar1)));
     ui->txtOutPath->clear();
     ui->cmdOK->setEnabled(false);
     ui->cmdNo->setEnabled(true);

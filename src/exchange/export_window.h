@@ -23,6 +23,8 @@ public:
     ~frmJsFileOut() override;
 
     QString statusText() const;
+    // How long the work runs before its progress dialog comes up (tests make it 0).
+    void setProgressDelay(int ms) { progressDelayMs_ = ms; }
 
 public Q_SLOTS:
     void cmdFind_Click();
@@ -32,6 +34,7 @@ private:
     std::unique_ptr<Ui::frmJsFileOut> ui;
     Session& session_;
     QLabel* panel_ = nullptr;
+    int progressDelayMs_ = 500;
 };
 
 } // namespace zuke

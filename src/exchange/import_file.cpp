@@ -124,7 +124,7 @@ class Importer
 {
 public:
     explicit Importer(Database& db) : db_(db), addRoom_(db), addFee_(db) {}
-    ImportOutcome run(const QString& path);
+    ImportOutcome run(const QString& path, const ImportProgress& progress);
 
 private:
     ImportOutcome stop(int line, const QString& text);
@@ -237,7 +237,7 @@ bool Importer::importFee(const QList<QStringView>& f, bool& datesOk)
     return datesOk && numbersOk && addFee_.add(fee) >= 0;
 }
 
-ImportOutcome Importer::run(const QString& path)
+ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
 {
     const auto dataError = [](int line) {
         return QStringLiteral("导入数据时遇到数据行[") + QString::number(line) + QStringLiteral("]数据错误,导入失败!");
@@ -247,6 +247,8 @@ ImportOutcome Importer::run(const QString& path)
         failed.text = QStringLiteral("导入数据时,删除旧数据失败!");
         return failed;
     }
+    if (progress)
+        progress(0, 0, SectionNone); // the work starts here: deleting and reading may take a while already
     if (!DelAllFangJian(db_))
         return stop(0, QStringLiteral("导入数据时,删除旧数据失败!"));
 
@@ -259,8 +261,11 @@ ImportOutcome Importer::run(const QString& path)
     int section = SectionNone;
     int headersSeen = 0;
     int lineNo = 0;
-    for (QStringView line : exchangeLines(text)) {
+    const QList<QStringView> lines = exchangeLines(text);
+    for (QStringView line : lines) {
         ++lineNo;
+        if (progress)
+            progress(lineNo, int(lines.size()), section);
         const QList<QStringView> f = splitTabsView(line);
         const int kind = ClassifyLine(f);
         if (kind < 0)
@@ -319,10 +324,10 @@ ImportOutcome Importer::run(const QString& path)
 
 } // namespace
 
-ImportOutcome ImportFromFile(Database& db, const QString& path)
+ImportOutcome ImportFromFile(Database& db, const QString& path, const ImportProgress& progress)
 {
     Importer importer(db);
-    return importer.run(path);
+    return importer.run(path, progress);
 }
 
 } // namespace zuke

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 namespace zuke {
 
 class Database;
@@ -40,9 +42,13 @@ struct ImportOutcome
     PeiZhi settings;
 };
 
+// Told before each line of the file is read: its number, the number of lines, and the section in hand; once
+// before anything is deleted with 0, 0, SectionNone.
+using ImportProgress = std::function<void(int lineNo, int lines, int section)>;
+
 // Replaces rooms, tenancies, fee records and (when the file has a settings line) the settings row with the
 // content of the exchange file at `path`, all in one transaction: on any failure nothing changes. The caller
 // asks the question, refuses while a device is registered, and puts `settings` in place only on success.
-ImportOutcome ImportFromFile(Database& db, const QString& path);
+ImportOutcome ImportFromFile(Database& db, const QString& path, const ImportProgress& progress = {});
 
 } // namespace zuke

@@ -7,7 +7,7 @@
 
 namespace zuke {
 
-ImportRun ImportFromFile(QWidget* owner, Session& session, const QString& path)
+ImportRun ImportFromFile(QWidget* owner, Session& session, const QString& path, const ImportProgress& progress)
 {
     if (Prompt::ask(owner, importTitle(), importQuestionText()) != QMessageBox::Yes)
         return {};
@@ -15,7 +15,7 @@ ImportRun ImportFromFile(QWidget* owner, Session& session, const QString& path)
         Prompt::inform(owner, importRefusalTitle(), importRefusalText(), QMessageBox::Warning);
         return {};
     }
-    const ImportOutcome outcome = ImportFromFile(session.db(), path);
+    const ImportOutcome outcome = ImportFromFile(session.db(), path, progress);
     if (!outcome.ok)
         return {false, outcome.text};
     // Only now that the data is committed does the record in memory follow the table. A file without a

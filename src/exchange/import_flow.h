@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/import_file.h"
+
 #include <QString>
 
 class QWidget;
@@ -16,6 +18,7 @@ struct ImportRun
 
 // The import as the user runs it: asks first, refuses while an SMS device is registered, replaces all data
 // from the file in one transaction, then puts the file's settings in place in the session.
-ImportRun ImportFromFile(QWidget* owner, Session& session, const QString& path);
+// `progress` is told how far the reading of the file has come.
+ImportRun ImportFromFile(QWidget* owner, Session& session, const QString& path, const ImportProgress& progress = {});
 
 } // namespace zuke

@@ -2,8 +2,10 @@
 
 #include "core/config.h"
 #include "exchange/import_flow.h"
+#include "exchange/progress_dialogs.h"
 #include "widgets/file_dlg.h"
 #include "widgets/status_panel.h"
+#include "widgets/work_progress.h"
 
 #include "widgets/dialog_keys.h"
 
@@ -48,7 +50,8 @@ void frmJsVerSelect::cmdFind_Click()
 void frmJsVerSelect::cmdOK_Click()
 {
     ui->cmdNo->setEnabled(false);
-    const ImportRun outcome = ImportFromFile(this, session_, ui->txtPath->text());
+    WorkProgress progress(this, importProgressTitle(), progressDelayMs_);
+    const ImportRun outcome = ImportFromFile(this, session_, ui->txtPath->text(), importWithProgress(progress));
     if (outcome.imported)
         Q_EMIT dataImported();
     if (!outcome.text.isEmpty())

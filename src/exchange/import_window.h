@@ -24,6 +24,8 @@ public:
     ~frmJsVerSelect() override;
 
     QString statusText() const;
+    // How long the work runs before its progress dialog comes up (tests make it 0).
+    void setProgressDelay(int ms) { progressDelayMs_ = ms; }
 
 Q_SIGNALS:
     void dataImported();
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<Ui::frmJsVerSelect> ui;
     Session& session_;
     QLabel* panel_ = nullptr;
+    int progressDelayMs_ = 500;
 };
 
 } // namespace zuke

@@ -2,15 +2,19 @@
 
 #include "calendar/date_field.h"
 #include "core/clock.h"
+#include "core/config.h"
 #include "core/helpers.h"
+#include "fees/fee_periods.h"
 #include "fees/fee_totals.h"
-#include "widgets/status_panel.h"
-
 #include "widgets/dialog_keys.h"
+#include "widgets/prompt.h"
+#include "widgets/status_panel.h"
 
 #include "ui_fee_statistics.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 
 namespace zuke {
@@ -39,6 +43,7 @@ frmFeeQuery::frmFeeQuery(Database& db, QWidget* parent)
     ui->txtStart->installEventFilter(this);
     ui->txtEnd->installEventFilter(this);
     connect(ui->cmdCzTj, &QPushButton::clicked, this, &frmFeeQuery::cmdCzTj_Click);
+    connect(ui->cmdSaveChart, &QPushButton::clicked, this, &frmFeeQuery::cmdSaveChart_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -97,14 +102,19 @@ void frmFeeQuery::cmdCzTj_Click()
     if (!startDay.isValid() || !endDay.isValid() || endDay < startDay) {
         setStatus(QStringLiteral("统计截止日期不能早于起始日期！"));
         resetResults();
+        ui->chtFee->clear();
+        ui->cmdSaveChart->setEnabled(false);
         return;
     }
 
     FeeKindTotals totals;
-    if (!sumFeesByKind(db_, start, end, totals)) {
+    QList<PeriodTotals> periods;
+    if (!sumFeesByKind(db_, start, end, totals) || !sumFeesByPeriod(db_, start, end, periods)) {
         setStatus(QStringLiteral("数据库访问冲突,收费统计失败!"));
         return;
     }
+    ui->chtFee->showPeriods(start, end, chartedPeriods(periods));
+    ui->cmdSaveChart->setEnabled(true);
     resetResults();
     double grandTotal = 0;
     for (int kind = 0; kind < 6; ++kind) {
@@ -114,6 +124,22 @@ void frmFeeQuery::cmdCzTj_Click()
     }
     ui->lblHjValue->setText(oneDecimalText(grandTotal));
     setStatus(QString());
+}
+
+void frmFeeQuery::cmdSaveChart_Click()
+{
+    const QString title = QStringLiteral("保存收费统计图");
+    const QString suggestion =
+        QDir(programFolder())
+            .filePath(QStringLiteral("收费统计_") + strPickToDate(ui->txtStart->text()) + QLatin1Char('_') +
+                      strPickToDate(ui->txtEnd->text()) + QStringLiteral(".png"));
+    QString path = FileDialogs::getSaveFileName(this, title, suggestion, QStringLiteral("PNG 图片(*.png)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".png");
+    setStatus(ui->chtFee->savePng(path) ? QStringLiteral("收费统计图已保存到 ") + QDir::toNativeSeparators(path)
+                                        : QStringLiteral("收费统计图保存失败!"));
 }
 
 } // namespace zuke

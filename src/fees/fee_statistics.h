@@ -16,7 +16,7 @@ namespace zuke {
 class Database;
 
 // frmFeeQuery: the fee statistics window. The money taken per fee kind over a range of payment dates, with the grand
-// total.
+// total, and a chart of the range by month (by day within one month).
 class frmFeeQuery : public QDialog
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
 
 public Q_SLOTS:
     void cmdCzTj_Click();
+    // Saves the chart as a PNG image where the user chooses.
+    void cmdSaveChart_Click();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,6 +21,13 @@ inline QColor editableFieldColor()
     return hexColor(QStringLiteral("FFE0C0"));
 }
 
+// The colour of each fee kind in the takings chart, in the order 房租, 水费, 电费, 煤费, 其它, 押金.
+inline QColor feeKindColor(int kind)
+{
+    static const char* const hex[] = {"3366CC", "33AADD", "F2B600", "E06633", "66AA55", "999999"};
+    return kind >= 0 && kind < 6 ? hexColor(QString::fromLatin1(hex[kind])) : QColor(Qt::black);
+}
+
 // Gives a field the background of editable fields, or back the window's ordinary one.
 inline void setFieldBackground(QWidget* field, bool editable)
 {

@@ -107,7 +107,7 @@ void WindowSizesTest::fitsTheScreen()
     QVERIFY2(size.width() <= 1366 && size.height() <= 720,
              qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     // Every named control that is shown lies inside the window, so none is cut off with it.
-    static const QRegularExpression controlName(QStringLiteral("^(cmd|txt|lbl|chk|cbo|opt|List|Label)"));
+    static const QRegularExpression controlName(QStringLiteral("^(cmd|txt|lbl|chk|cbo|opt|cht|List|Label)"));
     for (QWidget* c : w->findChildren<QWidget*>(controlName)) {
         if (!c->isVisibleTo(w.get()) || c->isWindow())
             continue;

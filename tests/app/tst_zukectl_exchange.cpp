@@ -5,12 +5,17 @@
 #include "core/peizhi.h"
 #include "core/session.h"
 #include "exchange/export_file.h"
+#include "exchange/import_file.h"
 #include "exchange_fixture.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
 
 #include <QProcess>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace zuke;
 using namespace zuke::test;
@@ -20,6 +25,8 @@ class ZukectlExchangeTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void exportAndImport();
+    void progressOnlyOnATerminal_data();
+    void progressOnlyOnATerminal();
     void failures_data();
     void failures();
     void waitsForTheWindowProgramThenGivesUp();
@@ -70,26 +77,6 @@ qint64 countOf(const QString& path, const QString& table)
     return st.next() ? st.integer(0) : -1;
 }
 
-// An exchange file with `rooms` rooms, one tenancy and two fee records each: an import that takes a while.
-QString largeExchangeFile(const QString& folder, int rooms)
-{
-    TestDb source;
-    Database& db = source.db();
-    db.begin();
-    for (int i = 0; i < rooms; ++i) {
-        const qint64 room = source.addRoom(QString::number(1000 + i), QStringLiteral("20"), QString(40, QChar(0x623f)));
-        const qint64 cz = source.addTenancy(room, true, QStringLiteral("租户%1").arg(i));
-        source.addFee(cz, QStringLiteral("房租"), 1500);
-        source.addFee(cz, QStringLiteral("押金"), 500);
-    }
-    db.commit();
-    const QString file = folder + QStringLiteral("/large.txt");
-    PeiZhi settings;
-    LoadPeiZhi(db, settings);
-    ExportToFile(db, settings, false, file, {});
-    return file;
-}
-
 } // namespace
 
 void ZukectlExchangeTest::exportAndImport()
@@ -108,6 +95,89 @@ void ZukectlExchangeTest::exportAndImport()
     QCOMPARE(in.lines, QStringList{QStringLiteral("数据导入成功!")});
     QCOMPARE(linkedListing(target.db()).size(), linkedListing(source.db()).size());
     QCOMPARE(target.count(QStringLiteral("Fee")), qint64(8));
+}
+
+// A pseudo-terminal whose other end stands in for a user's terminal on standard error.
+class Terminal
+{
+public:
+    Terminal()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ >= 0 && (grantpt(master_) != 0 || unlockpt(master_) != 0)) {
+            close(master_);
+            master_ = -1;
+        }
+    }
+    ~Terminal()
+    {
+        if (master_ >= 0)
+            close(master_);
+    }
+    bool ok() const { return master_ >= 0; }
+    QString path() const { return QString::fromLocal8Bit(ptsname(master_)); }
+    // What was written to the terminal so far.
+    QByteArray written()
+    {
+        QByteArray bytes;
+        fcntl(master_, F_SETFL, O_NONBLOCK);
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(master_, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        return bytes;
+    }
+
+private:
+    int master_ = -1;
+};
+
+void ZukectlExchangeTest::progressOnlyOnATerminal_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QByteArray>("progress"); // the start of the first progress line
+    QTest::newRow("export into a log") << "export" << false << QByteArray();
+    QTest::newRow("import into a log") << "import" << false << QByteArray();
+    QTest::newRow("export on a terminal") << "export" << true << QByteArray("\r\x1b[K数据导出中...[配置信息]:1 (0%)");
+    QTest::newRow("import on a terminal") << "import" << true << QByteArray("\r\x1b[K数据导入中...");
+}
+
+// A cron job's mail holds what it held before; someone at a terminal sees the work move, and the line is wiped
+// before the outcome.
+void ZukectlExchangeTest::progressOnlyOnATerminal()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, terminal);
+    QFETCH(QByteArray, progress);
+    TestDb t;
+    QString file = largeExchangeFile(t.folder(), 200);
+    if (command == QLatin1String("export")) {
+        QVERIFY(ImportFromFile(t.db(), file).ok);
+        file = t.folder() + QStringLiteral("/exported.txt");
+    }
+    const QStringList args{command, file, QStringLiteral("--db"), t.path()};
+
+    Terminal tty;
+    QVERIFY(tty.ok());
+    QProcess p;
+    if (terminal)
+        p.setStandardErrorFile(tty.path());
+    startZukectl(p, args);
+    const Run r = finished(p);
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.lines.last(),
+             command == QLatin1String("export") ? QStringLiteral("数据导出完毕") : QStringLiteral("数据导入成功!"));
+    if (command == QLatin1String("export"))
+        QCOMPARE(r.lines.size(), 5); // the count of each section once, then the outcome: as without a terminal
+    if (!terminal) {
+        QCOMPARE(r.errors, QString());
+        return;
+    }
+    const QByteArray written = tty.written();
+    QVERIFY2(written.startsWith(progress), written.left(80).constData());
+    QVERIFY(written.endsWith("\r\x1b[K")); // wiped at the end
+    QVERIFY(!written.contains('\n'));
 }
 
 void ZukectlExchangeTest::failures_data()

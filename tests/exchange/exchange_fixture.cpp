@@ -1,7 +1,9 @@
 #include "exchange_fixture.h"
 
+#include "exchange/export_file.h"
 #include "fees/fee_store.h"
 #include "rooms/tenancy_store.h"
+#include "test_db.h"
 
 #include <QFile>
 #include <QtTest>
@@ -183,6 +185,26 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     must(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(), "write file");
+}
+
+// An exchange file with `rooms` rooms, one tenancy and two fee records each: an import that takes a while.
+QString largeExchangeFile(const QString& folder, int rooms)
+{
+    TestDb source;
+    Database& db = source.db();
+    db.begin();
+    for (int i = 0; i < rooms; ++i) {
+        const qint64 room = source.addRoom(QString::number(1000 + i), QStringLiteral("20"), QString(40, QChar(0x623f)));
+        const qint64 cz = source.addTenancy(room, true, QStringLiteral("租户%1").arg(i));
+        source.addFee(cz, QStringLiteral("房租"), 1500);
+        source.addFee(cz, QStringLiteral("押金"), 500);
+    }
+    db.commit();
+    const QString file = folder + QStringLiteral("/large.txt");
+    PeiZhi settings;
+    LoadPeiZhi(db, settings);
+    ExportToFile(db, settings, false, file, {});
+    return file;
 }
 
 } // namespace zuke::test

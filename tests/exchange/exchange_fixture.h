@@ -22,6 +22,10 @@ QStringList tableDump(Database& db);
 // The data without identities: each tenancy with its room number, each fee record with its tenant.
 QStringList linkedListing(Database& db);
 
+// An exchange file in `folder` with `rooms` rooms, one tenancy and two fee records each: an import that takes
+// a while.
+QString largeExchangeFile(const QString& folder, int rooms);
+
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 

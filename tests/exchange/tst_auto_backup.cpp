@@ -1,6 +1,7 @@
 #include "core/peizhi.h"
 #include "exchange/auto_backup.h"
 #include "exchange/backup_rotation.h"
+#include "progress_watch.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void neverOntoTheDatabase_data();
     void neverOntoTheDatabase();
     void backupIsOwnerOnly();
+    void longBackupShowsProgress();
 
 private:
     // The last status text the backup gave.
@@ -211,6 +213,28 @@ void AutoBackupTest::backupIsOwnerOnly()
     QCOMPARE(::stat(QFile::encodeName(QDir(t_->folder()).filePath(QStringLiteral("自动备份1.txt"))).constData(), &st),
              0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
+}
+
+void AutoBackupTest::longBackupShowsProgress()
+{
+    t_->changeSettings([](PeiZhi& s) { s.intAutoBkup = 0; });
+    t_->db().begin();
+    for (int i = 0; i < 300; ++i)
+        t_->addTenancy(t_->addRoom(QString::number(2000 + i)), true, QStringLiteral("租户"));
+    t_->db().commit();
+    QWidget window;
+    window.show();
+    backup_->setProgressWidget(&window);
+    backup_->setProgressDelay(0);
+    ProgressWatch watch;
+    t_->session().notifyChanged();
+
+    watch.verifyShownWithoutWayOut(QStringLiteral("数据自动备份"), QStringLiteral("数据自动导出备份中...["));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(status(), QStringLiteral("数据自动导出备份完毕"));
+    QCOMPARE(readFile(QDir(t_->folder()).filePath(QStringLiteral("自动备份1.txt"))).count("\r\n"),
+             1 + 1 + 1 + 301 + 1 + 300 + 1);
 }
 
 QTEST_MAIN(AutoBackupTest)

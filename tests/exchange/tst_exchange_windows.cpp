@@ -1,9 +1,11 @@
 #include "core/peizhi.h"
 #include "exchange/export_file.h"
 #include "exchange/export_window.h"
+#include "exchange/import_file.h"
 #include "exchange/import_window.h"
 #include "exchange_fixture.h"
 #include "keys.h"
+#include "progress_watch.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void exportDialogCancelAndFailure();
     void importDialogChoosing();
     void importReplacesDataAndSettings();
+    void longImportShowsProgressWithoutCancel();
+    void longExportShowsProgress();
     void importDeclinedOrRefused_data();
     void importDeclinedOrRefused();
     void failedImportKeepsSettings();
@@ -61,6 +65,54 @@ QString ExchangeWindowsTest::exportedFile()
     if (!ExportToFile(source.db(), exchangeSettings(source.db()), false, path, {}))
         qFatal("cannot export");
     return path;
+}
+
+// The import runs in one transaction: its dialog offers no way out halfway, and all the data arrives.
+void ExchangeWindowsTest::longImportShowsProgressWithoutCancel()
+{
+    t_->addRoom(QStringLiteral("old"));
+    const QString file = largeExchangeFile(t_->folder(), 300);
+    frmJsVerSelect dialog(t_->session());
+    dialog.show();
+    dialog.setProgressDelay(0);
+    FileDialogs::setNextFileName(file);
+    dialog.cmdFind_Click();
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    ProgressWatch watch;
+    dialog.cmdOK_Click();
+
+    watch.verifyShownWithoutWayOut(QStringLiteral("数据导入"), QStringLiteral("数据导入中..."));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(watch.labels.first(), QStringLiteral("数据导入中...")); // up before anything was read
+
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(300));
+    QCOMPARE(t_->count(QStringLiteral("ChuZu")), qint64(300));
+    QCOMPARE(t_->count(QStringLiteral("Fee")), qint64(600));
+}
+
+// The export's texts label its dialog, and the file is the one an export without a dialog writes.
+void ExchangeWindowsTest::longExportShowsProgress()
+{
+    QVERIFY(ImportFromFile(t_->db(), largeExchangeFile(t_->folder(), 300)).ok);
+    const QString plain = t_->folder() + QStringLiteral("/plain.txt");
+    QVERIFY(ExportToFile(t_->db(), t_->session().settings(), false, plain, {}));
+
+    frmJsFileOut dialog(t_->session());
+    dialog.show();
+    dialog.setProgressDelay(0);
+    const QString shown = t_->folder() + QStringLiteral("/shown.txt");
+    FileDialogs::setNextFileName(shown);
+    dialog.cmdFind_Click();
+    ProgressWatch watch;
+    dialog.cmdOK_Click();
+
+    watch.verifyShownWithoutWayOut(QStringLiteral("数据导出"), QStringLiteral("数据导出中...["));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(dialog.statusText(), QStringLiteral("数据导出完毕"));
+    QCOMPARE(readBytes(shown), readBytes(plain));
 }
 
 void ExchangeWindowsTest::exportDialog()

@@ -1,16 +1,24 @@
 // The statistics window: its opening range, the range check, the figures and the messages.
 #include "calendar/frm_in_date.h"
 #include "core/clock.h"
+#include "core/helpers.h"
 #include "fee_fixture.h"
+#include "fees/fee_chart.h"
 #include "fees/fee_statistics.h"
 #include "keys.h"
+#include "widgets/prompt.h"
 #include "window_fixture.h"
 
 #include <QtTest>
 
+#include <QBarSet>
+#include <QChart>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedBarSeries>
+#include <QTemporaryDir>
 
 using namespace zuke;
 using namespace zuke::test;
@@ -39,6 +47,34 @@ void compute(frmFeeQuery& w)
 
 const QStringList zeros{"0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0"};
 
+QString pickText(const QDate& d)
+{
+    return strDateToPick(strDateText(d));
+}
+
+FeeChart* chartOf(const frmFeeQuery& w)
+{
+    return w.findChild<FeeChart*>(QStringLiteral("chtFee"));
+}
+
+// What the chart draws: per bar its label and its six amounts as the window shows amounts.
+QStringList drawnBars(FeeChart* chart)
+{
+    QStringList bars;
+    auto* series = chart->chart()->series().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QStackedBarSeries*>(chart->chart()->series().constFirst());
+    for (qsizetype i = 0; i < chart->periodCount(); ++i) {
+        QStringList amounts{chart->barLabel(i)};
+        for (int kind = 0; kind < 6; ++kind) {
+            const double value = series ? series->barSets().at(kind)->at(int(i)) : -1;
+            amounts << oneDecimalText(value);
+        }
+        bars << amounts.join(QLatin1Char(' '));
+    }
+    return bars;
+}
+
 } // namespace
 
 class FeeQueryTest : public QObject
@@ -58,6 +94,14 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void opensFromMainWindow();
+    void chartBarsEqualTheFigures_data();
+    void chartBarsEqualTheFigures();
+    void chartLegendAndColours();
+    void hoveringABarShowsItsAmounts_data();
+    void hoveringABarShowsItsAmounts();
+    void refusedRangeClearsTheChart();
+    void savesTheChart_data();
+    void savesTheChart();
 };
 
 void FeeQueryTest::opensOnCurrentMonth_data()
@@ -273,6 +317,205 @@ void FeeQueryTest::keys()
     QCOMPARE(picker.opened() == QLatin1String("zuke::frmInDate"), pickerOpened);
     QCOMPARE(::figures(w).first(), rentFigure);
     QCOMPARE(w.isVisible(), open);
+}
+
+void FeeQueryTest::chartBarsEqualTheFigures_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QStringList>("labels");
+    QStringList months;
+    for (int m = 1; m <= 12; ++m)
+        months << QString::number(m) + QStringLiteral("月");
+    QTest::newRow("twelve months") << QDate(2014, 1, 1) << QDate(2014, 12, 31) << months;
+    QTest::newRow("across the new year") << QDate(2014, 11, 20) << QDate(2015, 1, 10)
+                                         << QStringList{"2014-11", "2014-12", "2015-01"};
+    QStringList days;
+    for (int d = 1; d <= 31; ++d)
+        days << QString::number(d);
+    QTest::newRow("within July, by day") << QDate(2014, 7, 1) << QDate(2014, 7, 31) << days;
+    QTest::newRow("part of June, by day") << QDate(2014, 6, 28) << QDate(2014, 6, 30) << QStringList{"28", "29", "30"};
+}
+
+// Each bar holds what the figures show when the range is just that bar's days.
+void FeeQueryTest::chartBarsEqualTheFigures()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QStringList, labels);
+    TestDb t;
+    addYearOfFees(t);
+    frmFeeQuery w(t.db());
+    setRange(w, pickText(start), pickText(end));
+    compute(w);
+    FeeChart* chart = chartOf(w);
+    const QStringList bars = drawnBars(chart);
+    QCOMPARE(bars.size(), labels.size());
+
+    const bool byDay = start.month() == end.month() && start.year() == end.year();
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        QDate first = byDay ? start.addDays(i) : QDate(start.year(), start.month(), 1).addMonths(int(i));
+        QDate last = byDay ? first : first.addMonths(1).addDays(-1);
+        first = std::max(first, start);
+        last = std::min(last, end);
+        setRange(w, pickText(first), pickText(last));
+        compute(w);
+        QStringList expected = ::figures(w).mid(0, 6);
+        expected.prepend(labels.at(i));
+        QCOMPARE(bars.at(i), expected.join(QLatin1Char(' ')));
+    }
+}
+
+void FeeQueryTest::chartLegendAndColours()
+{
+    TestDb t;
+    addYearOfFees(t);
+    frmFeeQuery w(t.db());
+    setRange(w, pickText(QDate(2014, 1, 1)), pickText(QDate(2014, 12, 31)));
+    compute(w);
+    QChart* chart = chartOf(w)->chart();
+    QVERIFY(chart->legend()->isVisible());
+    auto* series = qobject_cast<QStackedBarSeries*>(chart->series().constFirst());
+    QVERIFY(series);
+    QStringList names;
+    QSet<QRgb> colours;
+    for (QBarSet* set : series->barSets()) {
+        names << set->label();
+        colours << set->color().rgb();
+    }
+    QCOMPARE(names, (QStringList{"房租", "水费", "电费", "煤费", "其它", "押金"}));
+    QCOMPARE(colours.size(), 6); // every kind told apart
+}
+
+void FeeQueryTest::hoveringABarShowsItsAmounts_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("June: rents, water, the refund")
+        << QDate(2014, 1, 1) << QDate(2014, 12, 31) << 5
+        << QStringLiteral("2014年6月\n房租: 2700.0\n水费: 26.5\n押金: -1000.0\n合计: 1726.5");
+    QTest::newRow("the last of July by day") << QDate(2014, 7, 1) << QDate(2014, 7, 31) << 30
+                                             << QStringLiteral("2014年7月31日\n电费: 81.3\n其它: 50.0\n合计: 131.3");
+    QTest::newRow("a day without payments")
+        << QDate(2014, 7, 1) << QDate(2014, 7, 31) << 1 << QStringLiteral("2014年7月2日\n合计: 0.0");
+}
+
+void FeeQueryTest::hoveringABarShowsItsAmounts()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(int, bar);
+    QFETCH(QString, tip);
+    TestDb t;
+    addYearOfFees(t);
+    frmFeeQuery w(t.db());
+    w.show();
+    setRange(w, pickText(start), pickText(end));
+    compute(w);
+    FeeChart* chart = chartOf(w);
+    auto* series = qobject_cast<QStackedBarSeries*>(chart->chart()->series().constFirst());
+    Q_EMIT series->hovered(true, bar, series->barSets().constFirst());
+    QCOMPARE(chart->toolTip(), tip);
+    Q_EMIT series->hovered(false, bar, series->barSets().constFirst());
+    QCOMPARE(chart->toolTip(), QString());
+}
+
+void FeeQueryTest::refusedRangeClearsTheChart()
+{
+    TestDb t;
+    addYearOfFees(t);
+    frmFeeQuery w(t.db());
+    auto* save = w.findChild<QPushButton*>(QStringLiteral("cmdSaveChart"));
+    QVERIFY(!save->isEnabled()); // nothing to save before the first computation
+    setRange(w, pickText(QDate(2014, 1, 1)), pickText(QDate(2014, 12, 31)));
+    compute(w);
+    QCOMPARE(chartOf(w)->periodCount(), 12);
+    QVERIFY(save->isEnabled());
+
+    // A database failure keeps the chart as it keeps the figures.
+    const QStringList before = drawnBars(chartOf(w));
+    QVERIFY(t.db().execute(QStringLiteral("ALTER TABLE Fee RENAME TO FeeGone")));
+    compute(w);
+    QCOMPARE(w.statusText(), QStringLiteral("数据库访问冲突,收费统计失败!"));
+    QCOMPARE(drawnBars(chartOf(w)), before);
+    QVERIFY(t.db().execute(QStringLiteral("ALTER TABLE FeeGone RENAME TO Fee")));
+
+    setRange(w, pickText(QDate(2014, 12, 31)), pickText(QDate(2014, 1, 1)));
+    compute(w);
+    QCOMPARE(chartOf(w)->periodCount(), 0);
+    QVERIFY(chartOf(w)->chart()->series().isEmpty());
+    QVERIFY(!save->isEnabled());
+}
+
+void FeeQueryTest::savesTheChart_data()
+{
+    QTest::addColumn<QString>("chosen"); // in the temporary folder; empty: the dialog is cancelled
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("a chosen name") << "takings.png"
+                                   << "takings.png"
+                                   << "收费统计图已保存到 ";
+    QTest::newRow("a name without extension") << "收费2014"
+                                              << "收费2014.png"
+                                              << "收费统计图已保存到 ";
+    QTest::newRow("over an older file") << "old.png"
+                                        << "old.png"
+                                        << "收费统计图已保存到 ";
+    QTest::newRow("a folder that is not there") << "missing/takings.png"
+                                                << ""
+                                                << "收费统计图保存失败!";
+    QTest::newRow("cancelled") << ""
+                               << ""
+                               << "";
+}
+
+void FeeQueryTest::savesTheChart()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, status);
+    TestDb t;
+    addYearOfFees(t);
+    QTemporaryDir dir;
+    QFile old(dir.filePath(QStringLiteral("old.png")));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("not a picture") > 0);
+    old.close();
+    QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+
+    frmFeeQuery w(t.db());
+    w.show();
+    setRange(w, pickText(QDate(2014, 1, 1)), pickText(QDate(2014, 12, 31)));
+    compute(w);
+    FileDialogs::setNextFileName(chosen.isEmpty() ? QString() : dir.filePath(chosen));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdSaveChart")), Qt::LeftButton);
+    Prompt::setTesting(false);
+
+    if (status.isEmpty())
+        QCOMPARE(w.statusText(), QString());
+    else
+        QVERIFY2(w.statusText().startsWith(status), qPrintable(w.statusText()));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    if (written.isEmpty()) {
+        QCOMPARE(left, QStringList{"old.png"}); // no file, and no temporary one left behind
+        return;
+    }
+    QVERIFY(w.statusText().endsWith(QDir::toNativeSeparators(dir.filePath(written))));
+    const QString path = dir.filePath(written);
+    QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), chartOf(w)->size() * chartOf(w)->devicePixelRatio());
+
+    // A picture of the window over twelve months, for looking at.
+    const QString shots = qEnvironmentVariable("ZUKE_SHOTS");
+    if (!shots.isEmpty() && written == QLatin1String("takings.png")) {
+        QVERIFY(w.grab().save(QDir(shots).filePath(QStringLiteral("fee_chart.png"))));
+        QFile::remove(QDir(shots).filePath(QStringLiteral("fee_chart_saved.png")));
+        QVERIFY(QFile::copy(path, QDir(shots).filePath(QStringLiteral("fee_chart_saved.png"))));
+    }
 }
 
 QTEST_MAIN(FeeQueryTest)

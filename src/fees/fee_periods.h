@@ -1,0 +1,35 @@
+#pragma once
+
+#include "fees/fee_totals.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace zuke {
+
+class Database;
+
+// A range is charted by month, or by day when it lies within one calendar month.
+enum class PeriodStep { Day, Month };
+
+// The money taken per fee kind in one period of a range. The first and last period are cut to the range.
+struct PeriodTotals
+{
+    QDate first;
+    QDate last;
+    FeeKindTotals totals;
+};
+
+PeriodStep periodStepFor(const QDate& start, const QDate& end);
+
+// The periods of startDate..endDate (YYYY-MM-DD, both days included) in order, those without payments too,
+// each with the sums sumFeesByKind would give for its days. An empty list when the end is before the start
+// or a date is not a day. False when the database refused; `out` then holds what was read before.
+bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out);
+
+// The periods a chart draws: a range of more than 24 months loses its leading and trailing periods in which
+// nothing was taken, so that a range over all years does not draw centuries of empty bars.
+QList<PeriodTotals> chartedPeriods(const QList<PeriodTotals>& periods);
+
+} // namespace zuke
