@@ -29,7 +29,7 @@ QString acceptedPath(QString path)
 
 QString GetSaveFilePath(QWidget* owner, const QString& title)
 {
-    QString path = acceptedPath(FileDialogs::getSaveFileName(owner, title, programFolder(), tabTextFilter()));
+    QString path = acceptedPath(FileDialogs::getSaveFileName(owner, title, dataFolder(), tabTextFilter()));
     if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     // The dialog asked about the name as typed; the file it becomes with ".txt" may exist as well.
