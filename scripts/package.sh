@@ -29,6 +29,6 @@ cmake --build "$work/build" --target zuke zukectl -j"${JOBS:-$(nproc)}"
 (cd "$work/build" && cpack -G DEB)
 deb="$(cd "$work/build" && ls zuke_*.deb)"
 cp "$work/build/$deb" "$out/"
-dpkg-deb --info "$out/$deb" | sed -n '/Package:/,$p'
+dpkg-deb --field "$out/$deb"
 dpkg-deb --contents "$out/$deb"
 echo "$out/$deb"
