@@ -9,11 +9,16 @@
 
 namespace zuke {
 
-bool installQtChineseTranslation()
+QStringList qtTranslationFolders()
+{
+    // Qt's own copy matches the Qt in use; an installation brings its own for machines without it.
+    return {QLibraryInfo::path(QLibraryInfo::TranslationsPath), bundledTranslationsFolder()};
+}
+
+bool installQtChineseTranslation(const QStringList& folders)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    // Qt's own copy matches the Qt in use; an installation brings its own for machines without it.
-    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), bundledTranslationsFolder()}) {
+    for (const QString& folder : folders) {
         if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
                              folder))
             return QCoreApplication::installTranslator(translator);
