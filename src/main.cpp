@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/start_program.h"
 #include "core/database.h"
+#include "core/program_info.h"
 #include "core/session.h"
 #include "widgets/qt_translation.h"
 
@@ -9,10 +10,20 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // Answered before any window system is reached, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("zuke %s\n", zuke::programVersion().toUtf8().constData());
+        return 0;
+    }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("zuke"));
+    // The desktop entry zuke.desktop, so that the desktop shows the program's icon and name for its window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zuke"));
     // Chinese texts read best in WenQuanYi Micro Hei, which the set-up script installs.
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));

@@ -1,9 +1,11 @@
 // zukectl: the command-line companion of zuke.
 #include "calendar/lunar.h"
 #include "core/config.h"
+#include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/program_info.h"
 #include "core/schema.h"
 #include "exchange/exchange_progress.h"
 #include "exchange/export_file.h"
@@ -28,8 +30,8 @@ namespace {
 
 int usage()
 {
-    err() << "usage: zukectl init PATH              create a new database file\n"
-             "       zukectl init-if-missing PATH   the same, quietly keeping an existing file\n"
+    err() << "usage: zukectl init [PATH]            create a new database file (default: zuke's own)\n"
+             "       zukectl init-if-missing [PATH] the same, quietly keeping an existing file\n"
              "       zukectl export FILE [--db PATH] [--wait SECONDS]  write all data to an exchange file\n"
              "       zukectl import FILE [--db PATH] [--wait SECONDS]  replace all data with an exchange file's\n"
              "                                       (waits up to 10 s, or SECONDS, while zuke has the database)\n"
@@ -43,16 +45,21 @@ int usage()
              "                                       find and register a phone or SMS modem; two test\n"
              "                                       messages go to NUMBER, your own mobile\n"
              "       zukectl sms forget [--db PATH]  deregister it; queued messages stay queued\n"
-          << receiptUsage();
+          << receiptUsage()
+          << "       zukectl --version\n"
+             "--db defaults to the database zuke opens without an argument: "
+          << defaultDatabasePath() << "\n";
     err().flush();
     return 2;
 }
 
 int initCommand(const QStringList& args, bool keepExisting)
 {
-    if (args.size() != 1)
+    if (args.size() > 1)
         return usage();
-    const QString path = args.first();
+    // Without a path: the database zuke opens without one, in a data folder made for it if need be.
+    const bool own = args.isEmpty();
+    const QString path = own ? defaultDatabasePath() : args.first();
     if (QFileInfo::exists(path)) {
         if (keepExisting)
             return 0;
@@ -60,7 +67,8 @@ int initCommand(const QStringList& args, bool keepExisting)
         return 1;
     }
     QString error;
-    if (!createDatabaseFile(path, databasePassword(), &error)) {
+    if ((own && !makePrivateFolder(QFileInfo(path).absolutePath(), &error)) ||
+        !createDatabaseFile(path, databasePassword(), &error)) {
         err() << "zukectl: " << error << "\n";
         return 1;
     }
@@ -68,7 +76,7 @@ int initCommand(const QStringList& args, bool keepExisting)
     return 0;
 }
 
-// FILE [--db PATH] [--wait SECONDS]; the database defaults to "zuke1.mdb" beside the program.
+// FILE [--db PATH] [--wait SECONDS]; the database defaults to zuke's own.
 struct ExchangeArgs
 {
     QString file;
@@ -78,7 +86,7 @@ struct ExchangeArgs
 
 bool exchangeArguments(QStringList args, ExchangeArgs& a)
 {
-    a.database = programFolder() + QStringLiteral("/zuke1.mdb");
+    a.database = defaultDatabasePath();
     QString wait;
     if (!takeOption(args, QStringLiteral("--db"), a.database) || !takeOption(args, QStringLiteral("--wait"), wait))
         return false;
@@ -212,7 +220,10 @@ int run(const QCoreApplication& app)
         return usage();
     const QString command = args.takeFirst();
     int rc = 2;
-    if (command == QLatin1String("init"))
+    if (command == QLatin1String("--version") && args.isEmpty()) {
+        out() << "zukectl " << programVersion() << "\n";
+        rc = 0;
+    } else if (command == QLatin1String("init"))
         rc = initCommand(args, false);
     else if (command == QLatin1String("init-if-missing"))
         rc = initCommand(args, true);

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/config.h"
+#include "core/data_location.h"
 #include "core/database.h"
 #include "core/peizhi.h"
 #include "fees/receipt_pdf.h"
@@ -19,7 +20,7 @@ const char* receiptUsage()
 
 int receiptCommand(QStringList args)
 {
-    QString database = programFolder() + QStringLiteral("/zuke1.mdb");
+    QString database = defaultDatabasePath();
     QString pdf;
     if (!takeOption(args, QStringLiteral("--db"), database) || !takeOption(args, QStringLiteral("--pdf"), pdf))
         return refuseCommand(QStringLiteral("receipt needs a file name after --pdf or --db"));

@@ -6,7 +6,7 @@
 #include "zukectl_sms_device.h"
 
 #include "core/clock.h"
-#include "core/config.h"
+#include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
@@ -48,10 +48,10 @@ int smsUsage()
                                  "       zukectl sms forget [--db PATH]"));
 }
 
-// Takes "--db PATH" out of the arguments; the database defaults to zuke1.mdb beside the program.
+// Takes "--db PATH" out of the arguments; the database defaults to zuke's own.
 bool takeDatabase(QStringList& args, QString& database)
 {
-    database = programFolder() + QStringLiteral("/zuke1.mdb");
+    database = defaultDatabasePath();
     const qsizetype at = args.indexOf(QStringLiteral("--db"));
     if (at < 0)
         return true;

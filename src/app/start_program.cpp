@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "calendar/lunar.h"
 #include "core/config.h"
+#include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
@@ -16,9 +17,19 @@ std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
 {
     LoadLunarTable();
     const QString title = QStringLiteral("金橘子房屋出租管理v1.0");
-    const QString path = chooseDatabasePath(programFolder(), arguments);
+    const DataLocation location = dataLocation();
+    const QString path = chooseDatabasePath(location.folder, arguments);
     session.setDatabasePath(path);
     const QString key = databasePassword();
+    // An installed program starts on the user's own database, made at its first start as `zukectl init` makes
+    // it; in the build tree, and for a file named on the command line, a missing database stays an error.
+    if (location.installed && !databaseNamedOnCommandLine(arguments)) {
+        QString error;
+        if (ensureDefaultDatabase(path, key, &error) == DefaultDatabase::Failed) {
+            Prompt::inform(nullptr, title, QStringLiteral("建立数据库失败!\n") + error, QMessageBox::Critical);
+            return nullptr;
+        }
+    }
     // One program at a time on a database; the hold lasts as long as the main window.
     auto lock = std::make_unique<DatabaseLock>();
     const DatabaseLock::Result held = lock->tryLock(path);

@@ -1,5 +1,7 @@
 #include "core/config.h"
 
+#include "core/data_location.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
@@ -11,9 +13,14 @@ QString programFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString dataFolder()
+{
+    return dataLocation().folder;
+}
+
 QString configFilePath()
 {
-    return QDir(programFolder()).filePath(QStringLiteral("zuke.ini"));
+    return QDir(dataFolder()).filePath(QStringLiteral("zuke.ini"));
 }
 
 QStringList configuredSmsPorts(const QString& iniPath)

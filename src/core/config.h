@@ -6,14 +6,19 @@
 namespace zuke {
 
 // The database password. Taken, in this order, from the environment variable ZUKE_DB_PASSWORD, from
-// `password=` in the [database] group of "zuke.ini" beside the program, or the built-in default that
+// `password=` in the [database] group of zuke.ini, or the built-in default that
 // files made by the original program use. It is never logged or shown.
 QString databasePassword();
 
 // The folder holding the running program (zuke or zukectl).
 QString programFolder();
 
-// "zuke.ini" beside the program.
+// The folder of zuke1.mdb and zuke.ini when none is named (core/data_location.h): beside the program in its build
+// tree, the user's data folder for an installed program. File dialogs start there.
+QString dataFolder();
+
+// "zuke.ini" in the data folder (core/data_location.h): beside the program in its build tree, beside the
+// user's database for an installed program, so that the database and its settings move together.
 QString configFilePath();
 
 // Serial ports that device detection tries besides the ones the system lists: `ports=` under [sms], names

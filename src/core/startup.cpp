@@ -10,14 +10,19 @@
 
 namespace zuke {
 
-QString chooseDatabasePath(const QString& programFolder, const QStringList& arguments)
+bool databaseNamedOnCommandLine(const QStringList& arguments)
 {
-    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
+    return arguments.size() > 1 && !arguments.at(1).isEmpty();
+}
+
+QString chooseDatabasePath(const QString& folder, const QStringList& arguments)
+{
+    if (databaseNamedOnCommandLine(arguments))
         return arguments.at(1);
-    QString folder = QDir::toNativeSeparators(programFolder);
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    return folder + QStringLiteral("zuke1.mdb");
+    QString path = QDir::toNativeSeparators(folder);
+    if (!path.endsWith(QDir::separator()))
+        path += QDir::separator();
+    return path + QStringLiteral("zuke1.mdb");
 }
 
 QString databaseFolder(const QString& databasePath)

@@ -7,8 +7,12 @@ namespace zuke {
 
 class Database;
 
-// The database file: "zuke1.mdb" in the program's folder, or the first command-line argument whole.
-QString chooseDatabasePath(const QString& programFolder, const QStringList& arguments);
+// True when the command line names a database: its first argument, whole.
+bool databaseNamedOnCommandLine(const QStringList& arguments);
+
+// The database file: the first command-line argument whole, or "zuke1.mdb" in `folder` (the data folder,
+// core/data_location.h).
+QString chooseDatabasePath(const QString& folder, const QStringList& arguments);
 
 // The folder holding the database file, with a trailing separator; the compaction copies and the help
 // document live there under fixed names.

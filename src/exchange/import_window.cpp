@@ -38,7 +38,7 @@ QString frmJsVerSelect::statusText() const
 void frmJsVerSelect::cmdFind_Click()
 {
     ui->txtPath->setText(GetOpenFilePath(this, FileKind::TabSeparatedText,
-                                         QStringLiteral("从外部制表符分割的文本文件(*.txt)导入数据"), programFolder()));
+                                         QStringLiteral("从外部制表符分割的文本文件(*.txt)导入数据"), dataFolder()));
     if (!ui->txtPath->text().trimmed().isEmpty()) {
         ui->cmdOK->setEnabled(true);
         panel_->clear();

@@ -130,7 +130,7 @@ void frmFeeQuery::cmdSaveChart_Click()
 {
     const QString title = QStringLiteral("保存收费统计图");
     const QString suggestion =
-        QDir(programFolder())
+        QDir(dataFolder())
             .filePath(QStringLiteral("收费统计_") + strPickToDate(ui->txtStart->text()) + QLatin1Char('_') +
                       strPickToDate(ui->txtEnd->text()) + QStringLiteral(".png"));
     QString path = FileDialogs::getSaveFileName(this, title, suggestion, QStringLiteral("PNG 图片(*.png)"));

@@ -48,7 +48,7 @@ QString savePath(QWidget* owner, const QString& title, const QString& start, con
 
 QString GetSaveFilePath(QWidget* owner, const QString& title)
 {
-    return savePath(owner, title, programFolder(), tabTextFilter(), QStringLiteral(".txt"));
+    return savePath(owner, title, dataFolder(), tabTextFilter(), QStringLiteral(".txt"));
 }
 
 QString GetSavePdfPath(QWidget* owner, const QString& title, const QString& suggestion)

@@ -1,5 +1,7 @@
 #include "widgets/qt_translation.h"
 
+#include "core/program_info.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -7,15 +9,22 @@
 
 namespace zuke {
 
-bool installQtChineseTranslation()
+QStringList qtTranslationFolders()
+{
+    // Qt's own copy matches the Qt in use; an installation brings its own for machines without it.
+    return {QLibraryInfo::path(QLibraryInfo::TranslationsPath), bundledTranslationsFolder()};
+}
+
+bool installQtChineseTranslation(const QStringList& folders)
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
-        return false;
+    for (const QString& folder : folders) {
+        if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             folder))
+            return QCoreApplication::installTranslator(translator);
     }
-    return QCoreApplication::installTranslator(translator);
+    delete translator;
+    return false;
 }
 
 } // namespace zuke

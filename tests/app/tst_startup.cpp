@@ -1,13 +1,16 @@
 #include "app/main_window.h"
 #include "app/start_program.h"
+#include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/schema.h"
 #include "core/session.h"
 #include "core/startup.h"
+#include "exchange/exchange_format.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
+#include "zukectl_run.h"
 
 #include <QtTest>
 
@@ -38,6 +41,9 @@ private Q_SLOTS:
     void startFailures_data();
     void startFailures();
     void startSucceeds();
+    void installedFirstStart();
+    void installedFirstStartFails();
+    void installedSharesDatabaseWithZukectl();
 };
 
 namespace {
@@ -68,6 +74,20 @@ void fillAndThinOut(Database& db, int rooms)
     QVERIFY(db.commit());
     QVERIFY(db.execute(QStringLiteral("DELETE FROM fangjian WHERE fjID > 10")));
 }
+
+// Points the user's data folder somewhere of the test's own for as long as it lives.
+class UserDataFolder
+{
+public:
+    explicit UserDataFolder(const QString& xdgDataHome) : saved_(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(xdgDataHome));
+    }
+    ~UserDataFolder() { qputenv("XDG_DATA_HOME", saved_); }
+
+private:
+    QByteArray saved_;
+};
 
 ino_t inodeOf(const QString& path)
 {
@@ -405,6 +425,77 @@ void StartupTest::secondProgramIsRefused()
     QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::InUse);
     first.reset();
     QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::Held);
+}
+
+// The test program has no build-tree marker beside it, so it starts as an installed program: without an
+// argument, on the user's own database, which the first start makes and every later start keeps.
+void StartupTest::installedFirstStart()
+{
+    QTemporaryDir home;
+    const UserDataFolder xdg(home.filePath(QStringLiteral("share")));
+    const QString path = home.filePath(QStringLiteral("share/zuke/zuke1.mdb"));
+    const mode_t old = ::umask(022);
+    Database conn;
+    Session session(conn);
+    auto window = Main(session, {QStringLiteral("zuke")});
+    ::umask(old);
+    QVERIFY(window);
+    QVERIFY(Prompt::shown().isEmpty());
+    QCOMPARE(session.databasePath(), path);
+    QCOMPARE(modeOf(home.filePath(QStringLiteral("share"))), mode_t(0700));
+    QCOMPARE(modeOf(home.filePath(QStringLiteral("share/zuke"))), mode_t(0700));
+    QCOMPARE(modeOf(path), mode_t(0600));
+    QCOMPARE(session.settings().DxDayLim, qint16(100));
+    QVERIFY(conn.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('101')")));
+    window.reset();
+
+    Database again;
+    Session second(again);
+    window = Main(second, {QStringLiteral("zuke")});
+    QVERIFY(window);
+    Statement st = again.prepare(QStringLiteral("SELECT fjNo FROM fangjian"));
+    QVERIFY(st.next());
+    QCOMPARE(st.text(0), QStringLiteral("101"));
+    // Its companions live in the same folder.
+    QVERIFY(QFile::exists(home.filePath(QStringLiteral("share/zuke/zuke1_bak.mdb"))));
+}
+
+void StartupTest::installedFirstStartFails()
+{
+    QTemporaryDir home;
+    writeBytes(home.filePath(QStringLiteral("share")), "a file where the data folder belongs");
+    const UserDataFolder xdg(home.filePath(QStringLiteral("share")));
+    Database conn;
+    Session session(conn);
+    QVERIFY(!Main(session, {QStringLiteral("zuke")}));
+    QCOMPARE(Prompt::shown().size(), 1);
+    QVERIFY2(Prompt::shown().first().startsWith(QStringLiteral("建立数据库失败!\n")),
+             qPrintable(Prompt::shown().first()));
+    QVERIFY(!conn.isOpen());
+}
+
+// zukectl without --db works on the database the program opens without an argument: a room entered in the
+// window is in zukectl's export. The zukectl copied out of the build tree is an installed one.
+void StartupTest::installedSharesDatabaseWithZukectl()
+{
+    QTemporaryDir home;
+    const UserDataFolder xdg(home.filePath(QStringLiteral("share")));
+    {
+        Database conn;
+        Session session(conn);
+        auto window = Main(session, {QStringLiteral("zuke")});
+        QVERIFY(window);
+        QVERIFY(conn.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('金橘 1号')")));
+    }
+    const QString zukectl = home.filePath(QStringLiteral("bin/zukectl"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
+    QVERIFY(QFile::copy(QStringLiteral(ZUKECTL), zukectl));
+    const QString exported = home.filePath(QStringLiteral("out.txt"));
+    const auto run =
+        zuke::test::runZukectl(zukectl, {QStringLiteral("export"), exported},
+                               {QStringLiteral("XDG_DATA_HOME=") + home.filePath(QStringLiteral("share"))});
+    QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+    QVERIFY(bytesOf(exported).contains(encodeExchangeText(QStringLiteral("\t金橘 1号\t"))));
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace zuke {
+
+// The program's version, as `zuke --version` and `zukectl --version` print it.
+QString programVersion();
+
+// The folder an installation keeps its copy of Qt's Chinese texts in, found from the running program's folder
+// (share/zuke/translations beside bin/), so that it holds for whatever prefix the program was installed to.
+QString bundledTranslationsFolder();
+
+} // namespace zuke
