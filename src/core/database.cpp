@@ -150,10 +150,8 @@ Database::~Database()
     close();
 }
 
-bool Database::openWith(const QString& path, const QString& key, int flags)
+int Database::openHandle(const QString& path, const QString& key, int flags, int pageSize, sqlite3** out)
 {
-    close();
-    lastError_.clear();
     sqlite3* handle = nullptr;
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
@@ -164,20 +162,68 @@ bool Database::openWith(const QString& path, const QString& key, int flags)
         rc = sqlite3_key(handle, k.constData(), k.size());
     }
     if (rc == SQLITE_OK) {
-        // The key is only checked when the first page is read.
-        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = ON;", nullptr, nullptr,
-                          nullptr);
+        // The page size is part of the encryption: it is set before the first page is read, and the key is
+        // only checked when that read happens.
+        const QByteArray setup = QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(pageSize) +
+                                 "; SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = ON; "
+                                 "PRAGMA cache_size = -" +
+                                 QByteArray::number(kDefaultCacheKiB) + ";";
+        rc = sqlite3_exec(handle, setup.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         db_ = handle;
         noteError(rc);
         db_ = nullptr;
         sqlite3_close_v2(handle);
+        return rc;
+    }
+    *out = handle;
+    return SQLITE_OK;
+}
+
+bool Database::openWith(const QString& path, const QString& key, int flags)
+{
+    close();
+    lastError_.clear();
+    sqlite3* handle = nullptr;
+    int rc = openHandle(path, key, flags, kPageSize, &handle);
+    if (rc == SQLITE_NOTADB) {
+        // A file of the old 1 KiB pages reads as foreign under 4 KiB ones; a wrong key fails both ways.
+        const QString first = lastError_;
+        rc = openHandle(path, key, flags, kLegacyPageSize, &handle);
+        if (rc != SQLITE_OK) {
+            lastError_ = first;
+            return false;
+        }
+        pageSize_ = kLegacyPageSize;
+    } else if (rc != SQLITE_OK) {
         return false;
+    } else {
+        pageSize_ = kPageSize;
     }
     db_ = handle;
     path_ = path;
     return true;
+}
+
+bool Database::setCacheKiB(int kib)
+{
+    return db_ && execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
+bool Database::attachEncrypted(const QString& path, const QString& alias, const QString& key)
+{
+    Statement attach = prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias));
+    attach.bind(1, path);
+    attach.bind(2, key);
+    if (!attach.exec())
+        return false;
+    attach = Statement();
+    // A copy of the whole database is long work: its pages stay in the cache while its indexes fill.
+    return execute(QStringLiteral("PRAGMA %1.cipher_page_size = %2; PRAGMA %1.cache_size = -%3")
+                       .arg(alias)
+                       .arg(kPageSize)
+                       .arg(kLargeCacheKiB));
 }
 
 bool Database::open(const QString& path, const QString& key)
