@@ -61,6 +61,21 @@ void Statement::bind(int index, double value)
         failed_ = true;
 }
 
+void Statement::bindUtf8Static(int index, QByteArrayView utf8)
+{
+    if (stmt_ &&
+        sqlite3_bind_text(stmt_, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        failed_ = true;
+}
+
+void Statement::bindUtf16(int index, QStringView text)
+{
+    static const char16_t empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    if (stmt_ && sqlite3_bind_text16(stmt_, index, data, int(text.size() * 2), SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+}
+
 void Statement::bindNull(int index)
 {
     if (stmt_ && sqlite3_bind_null(stmt_, index) != SQLITE_OK)
@@ -118,6 +133,14 @@ QString Statement::text(int column) const
         return {};
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    if (!stmt_)
+        return {};
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }
 
 qint64 Statement::integer(int column) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <memory>
@@ -36,6 +38,10 @@ public:
     void bind(int index, float value); // stored as the double nearest to the float, so it reads back exactly
     void bind(int index, double value);
     void bindNull(int index);
+    // UTF-8 bytes that stay unchanged and alive until the statement has run (no copy is made).
+    void bindUtf8Static(int index, QByteArrayView utf8);
+    // UTF-16 text, copied by the database.
+    void bindUtf16(int index, QStringView text);
 
     // Makes the statement ready to run again with new values (bindings are kept until rebound).
     void reset();
@@ -48,6 +54,8 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const; // null reads as an empty text
+    // The column's text as the database holds it (UTF-8), valid until the next step; null reads as empty.
+    QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     float single(int column) const;
     double real(int column) const;
