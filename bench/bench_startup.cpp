@@ -61,7 +61,9 @@ void BM_BareCompaction(benchmark::State& state)
                            "' AS c KEY '418306'; PRAGMA c.cipher_page_size = 4096; PRAGMA c.cache_size = -65536; "
                            "SELECT sqlcipher_export('c'); DETACH DATABASE c;";
     for (auto _ : state) {
+        // Made empty beforehand, as the compaction makes it (the connection does not create files).
         QFile::remove(target);
+        QFile(target).open(QIODevice::WriteOnly);
         sqlite3* db = zuke::bench::openTuned(path);
         if (!db || sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
