@@ -1,5 +1,8 @@
-// Export and import of the exchange file on a large database, each beside a bare SQLCipher loop that runs
-// the same selects (writing the raw column texts) or the same inserts in one transaction.
+// Export and import of the exchange file at a quarter, once and four times the usual size (500, 2,000 and
+// 8,000 rooms with 100 fee records each), each beside a tuned bare SQLCipher loop (4 KiB pages, 64 MiB cache)
+// doing the same work: the same selects writing the raw column texts, or decoding the file, splitting it and
+// running the same inserts in one transaction. Counters: rows per second (so the cost per row can be compared
+// across sizes) and the peak resident memory of the run, over the process's memory before it.
 #include "bench_fixture.h"
 
 #include "core/database.h"
@@ -8,6 +11,7 @@
 #include "exchange/import_file.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +19,11 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -27,33 +36,66 @@ QTemporaryDir& folder()
     return dir;
 }
 
-QString fixture()
+QString fixture(int rooms)
 {
-    static const QString path = zuke::bench::makeBenchDatabase(folder().path());
+    static std::map<int, QString> paths;
+    QString& path = paths[rooms];
+    if (path.isEmpty())
+        path = zuke::bench::makeBenchDatabase(folder().path(), rooms);
     return path;
 }
 
-QString scratchCopy()
+qint64 rowsOf(int rooms)
+{
+    return qint64(rooms) * (1 + 5 + 100);
+}
+
+QString scratchCopy(int rooms)
 {
     const QString copy = folder().filePath(QStringLiteral("scratch.mdb"));
     QFile::remove(copy);
-    QFile::copy(fixture(), copy);
+    QFile::copy(fixture(rooms), copy);
     return copy;
 }
 
-// The file the import benchmarks read: one export of the fixture.
-QString exchangeFile()
+// The file the import benchmarks read: one export of the fixture of that size.
+QString exchangeFile(int rooms)
 {
-    static QString path;
+    static std::map<int, QString> paths;
+    QString& path = paths[rooms];
     if (path.isEmpty()) {
         zuke::Database db;
         zuke::PeiZhi settings;
-        const QString out = folder().filePath(QStringLiteral("exchange.txt"));
-        if (db.open(fixture(), kKey) && zuke::LoadPeiZhi(db, settings) &&
+        const QString out = folder().filePath(QStringLiteral("exchange_%1.txt").arg(rooms));
+        if (db.open(fixture(rooms), kKey) && zuke::LoadPeiZhi(db, settings) &&
             zuke::ExportToFile(db, settings, false, out, {}))
             path = out;
     }
     return path;
+}
+
+// Peak memory of one timed run above what the process held before it, in MiB.
+class PeakMemory
+{
+public:
+    void start()
+    {
+        // Memory freed by earlier runs goes back to the system first, or a run reusing it would show no peak.
+        malloc_trim(0);
+        zuke::bench::resetPeakResident();
+        base_ = zuke::bench::peakResidentKiB();
+    }
+    void stop() { peak_ = std::max(peak_, zuke::bench::peakResidentKiB() - base_); }
+    void report(benchmark::State& state) const { state.counters["peak_MiB"] = double(peak_) / 1024.0; }
+
+private:
+    qint64 base_ = 0;
+    qint64 peak_ = 0;
+};
+
+void setRows(benchmark::State& state, int rooms)
+{
+    state.SetItemsProcessed(state.iterations() * rowsOf(rooms));
 }
 
 const char* const kSelects[] = {
@@ -68,33 +110,42 @@ const char* const kSelects[] = {
 
 void BM_Export(benchmark::State& state)
 {
+    const int rooms = int(state.range(0));
     zuke::Database db;
     zuke::PeiZhi settings;
-    if (fixture().isEmpty() || !db.open(fixture(), kKey) || !zuke::LoadPeiZhi(db, settings)) {
+    if (fixture(rooms).isEmpty() || !db.open(fixture(rooms), kKey) || !zuke::LoadPeiZhi(db, settings)) {
         state.SkipWithError("fixture failed");
         return;
     }
     const QString out = folder().filePath(QStringLiteral("export.txt"));
     qint64 texts = 0;
+    PeakMemory memory;
     for (auto _ : state) {
+        memory.start();
         if (!zuke::ExportToFile(db, settings, false, out, [&](const QString&) { ++texts; })) {
             state.SkipWithError("export failed");
             return;
         }
+        memory.stop();
     }
     benchmark::DoNotOptimize(texts);
+    setRows(state, rooms);
+    memory.report(state);
 }
-BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_BareExport(benchmark::State& state)
 {
-    const QByteArray file = fixture().toUtf8();
+    const int rooms = int(state.range(0));
     const QByteArray out = folder().filePath(QStringLiteral("bare_export.txt")).toUtf8();
-    const QByteArray key = kKey.toUtf8();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_key(db, key.constData(), key.size());
+    sqlite3* db = zuke::bench::openTuned(fixture(rooms));
+    if (!db) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
+    PeakMemory memory;
     for (auto _ : state) {
+        memory.start();
         std::FILE* f = std::fopen(out.constData(), "wb");
         for (const char* sql : kSelects) {
             sqlite3_stmt* st = nullptr;
@@ -116,64 +167,76 @@ void BM_BareExport(benchmark::State& state)
             sqlite3_finalize(st);
         }
         std::fclose(f);
+        memory.stop();
     }
     sqlite3_close(db);
+    setRows(state, rooms);
+    memory.report(state);
 }
-BENCHMARK(BM_BareExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareExport)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-void BM_Import(benchmark::State& state)
+// Times `run` once per iteration on a fresh copy of the fixture opened by `open` (not timed).
+template <typename Open, typename Run> void timeImports(benchmark::State& state, Open open, Run run)
 {
-    if (exchangeFile().isEmpty()) {
+    const int rooms = int(state.range(0));
+    const QString file = exchangeFile(rooms);
+    if (file.isEmpty()) {
         state.SkipWithError("fixture failed");
         return;
     }
+    PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString copy = scratchCopy();
-        zuke::Database db;
-        if (!db.open(copy, kKey)) {
+        auto db = open(scratchCopy(rooms));
+        if (!db) {
             state.SkipWithError("open failed");
             return;
         }
+        memory.start();
         state.ResumeTiming();
-        const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, exchangeFile());
-        if (!outcome.ok) {
-            state.SkipWithError(qPrintable(outcome.text));
+        const QString error = run(*db, file);
+        state.PauseTiming();
+        memory.stop();
+        db.reset();
+        if (!error.isEmpty()) {
+            state.SkipWithError(qPrintable(error));
             return;
         }
+        state.ResumeTiming();
     }
-}
-BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
-
-// Every row of the fixture as bound values, read before timing starts.
-struct Rows
-{
-    std::vector<std::vector<QByteArray>> tables[3];
-};
-
-const Rows& fixtureRows()
-{
-    static Rows rows;
-    if (!rows.tables[0].empty())
-        return rows;
-    zuke::Database db;
-    db.open(fixture(), kKey);
-    for (int t = 0; t < 3; ++t) {
-        zuke::Statement st = db.prepare(QString::fromLatin1(kSelects[t]));
-        while (st.next()) {
-            std::vector<QByteArray> row;
-            for (int c = 0; c < st.columnCount(); ++c)
-                row.push_back(st.isNull(c) ? QByteArray() : st.text(c).toUtf8());
-            rows.tables[t].push_back(std::move(row));
-        }
-    }
-    return rows;
+    setRows(state, rooms);
+    memory.report(state);
 }
 
-void BM_BareImport(benchmark::State& state)
+void BM_Import(benchmark::State& state)
 {
-    const Rows& rows = fixtureRows();
-    const char* const inserts[] = {
+    timeImports(
+        state,
+        [](const QString& copy) {
+            auto db = std::make_unique<zuke::Database>();
+            return db->open(copy, kKey) ? std::move(db) : nullptr;
+        },
+        [](zuke::Database& db, const QString& file) {
+            const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, file);
+            return outcome.ok ? QString() : outcome.text;
+        });
+}
+BENCHMARK(BM_Import)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The bare loop reads the file, decodes it to UTF-8 in one go, and binds the fields as they lie in the
+// decoded text (numbers and dates as text: the columns' affinity converts them), mapping the identities of
+// rooms and tenancies through arrays.
+bool bareImport(sqlite3* db, const QString& path)
+{
+    QByteArray utf8;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QStringDecoder gb("GB18030");
+        utf8 = QString(gb.decode(f.readAll())).toUtf8();
+    }
+    static const char* const inserts[] = {
         "INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)",
         "INSERT INTO ChuZu (fjID1, czFlag, czName, czSex, czTel, czGdTel, czSfz, czMail, czQQ, czCompany, czStart, "
         "czEnd, czYajin, czZujin, czZjUnit, czZjTo, czShui, czShuiUnit, czShuiTo, czDianFeng, czDianUnit, czDianTo, "
@@ -183,51 +246,76 @@ void BM_BareImport(benchmark::State& state)
         "INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, feeQmz1, "
         "feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
     };
-    const QByteArray key = kKey.toUtf8();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray file = scratchCopy().toUtf8();
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_key(db, key.constData(), key.size());
-        sqlite3_exec(db, "PRAGMA foreign_keys = ON; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "BEGIN; DELETE FROM fangjian;", nullptr, nullptr, nullptr);
-        // The identities the database gives, by the identity of the source row (rooms, then tenancies).
-        std::vector<sqlite3_int64> newIds[2];
-        for (int t = 0; t < 3; ++t) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, inserts[t], -1, &st, nullptr);
-            const int skip = t == 2 ? 0 : 1; // rooms and tenancies: their own identity is not inserted
-            for (const auto& row : rows.tables[t]) {
-                sqlite3_reset(st);
-                for (int c = skip; c < int(row.size()); ++c) {
-                    if (c == skip && t > 0)
-                        sqlite3_bind_int64(st, 1, newIds[t - 1][row[c].toLongLong()]);
-                    else if (row[c].isNull())
-                        sqlite3_bind_null(st, c - skip + 1);
-                    else
-                        sqlite3_bind_text(st, c - skip + 1, row[c].constData(), row[c].size(), SQLITE_STATIC);
+    sqlite3_stmt* st[3] = {};
+    for (int t = 0; t < 3; ++t)
+        sqlite3_prepare_v2(db, inserts[t], -1, &st[t], nullptr);
+    sqlite3_exec(db, "BEGIN; DELETE FROM fangjian;", nullptr, nullptr, nullptr);
+    std::vector<sqlite3_int64> newIds[2];
+    int table = -1; // 0 rooms, 1 tenancies, 2 fees; -1 settings
+    const char* p = utf8.constData();
+    const char* const end = p + utf8.size();
+    const char* fields[40];
+    int lengths[40];
+    bool ok = true;
+    while (ok && p < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\r', end - p));
+        if (!lineEnd)
+            lineEnd = end;
+        int n = 0;
+        const char* f = p;
+        for (const char* c = p;; ++c) {
+            if (c == lineEnd || *c == '\t') {
+                if (n < 40) {
+                    fields[n] = f;
+                    lengths[n] = int(c - f);
                 }
-                if (sqlite3_step(st) != SQLITE_DONE) {
-                    state.SkipWithError(sqlite3_errmsg(db));
-                    return;
-                }
-                if (t < 2) {
-                    const qint64 oldId = row[0].toLongLong();
-                    if (qint64(newIds[t].size()) <= oldId)
-                        newIds[t].resize(oldId + 1, -1);
-                    newIds[t][oldId] = sqlite3_last_insert_rowid(db);
+                ++n;
+                f = c + 1;
+                if (c == lineEnd)
+                    break;
+            }
+        }
+        if (n == 1 && fields[0][0] == '[') {
+            table = lengths[0] == 10 ? 0 : lengths[0] == 7 ? 1 : lengths[0] == 5 ? 2 : -1;
+        } else if (table >= 0) {
+            sqlite3_stmt* s = st[table];
+            sqlite3_reset(s);
+            const int skip = table == 2 ? 0 : 1; // rooms and tenancies: their own identity is not inserted
+            for (int c = skip; c < n; ++c) {
+                if (c == skip && table > 0) {
+                    const long long old = std::strtoll(fields[c], nullptr, 10);
+                    const auto& ids = newIds[table - 1];
+                    sqlite3_bind_int64(s, 1, old >= 0 && old < qint64(ids.size()) ? ids[old] : -1);
+                } else {
+                    sqlite3_bind_text(s, c - skip + 1, fields[c], lengths[c], SQLITE_STATIC);
                 }
             }
-            sqlite3_finalize(st);
+            ok = sqlite3_step(s) == SQLITE_DONE;
+            if (table < 2) {
+                const long long old = std::strtoll(fields[0], nullptr, 10);
+                if (qint64(newIds[table].size()) <= old)
+                    newIds[table].resize(old + 1, -1);
+                newIds[table][old] = sqlite3_last_insert_rowid(db);
+            }
         }
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        state.PauseTiming();
-        sqlite3_close(db);
-        state.ResumeTiming();
+        p = lineEnd + 2; // CR LF
     }
+    for (sqlite3_stmt* s : st)
+        sqlite3_finalize(s);
+    return ok && sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
-BENCHMARK(BM_BareImport)->Unit(benchmark::kMillisecond);
+
+void BM_BareImport(benchmark::State& state)
+{
+    timeImports(
+        state,
+        [](const QString& copy) {
+            return std::unique_ptr<sqlite3, int (*)(sqlite3*)>(zuke::bench::openTuned(copy), &sqlite3_close);
+        },
+        [](sqlite3& db, const QString& file) {
+            return bareImport(&db, file) ? QString() : QStringLiteral("bare import failed");
+        });
+}
+BENCHMARK(BM_BareImport)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlcipher/sqlite3.h>
+
 namespace zuke::bench {
 
-QString makeBenchDatabase(const QString& folder)
+QString makeBenchDatabase(const QString& folder, int rooms)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("bench.mdb"));
+    const QString path =
+        QDir(folder).filePath(rooms == 2000 ? QStringLiteral("bench.mdb") : QStringLiteral("bench_%1.mdb").arg(rooms));
     if (QFile::exists(path))
         return path;
     const QString key = QStringLiteral("418306");
@@ -21,6 +24,7 @@ QString makeBenchDatabase(const QString& folder)
     Database db;
     if (!db.open(path, key) || !db.begin())
         return {};
+    LargeCache cache(db);
     Statement room = db.prepare(QStringLiteral("INSERT INTO fangjian (fjNo, fjArea, fjAbout) VALUES (?, ?, ?)"));
     Statement tenancy = db.prepare(QStringLiteral(
         "INSERT INTO ChuZu (fjID1, czFlag, czName, czSex, czTel, czGdTel, czSfz, czMail, czQQ, czCompany, czStart, "
@@ -36,7 +40,7 @@ QString makeBenchDatabase(const QString& folder)
     static const char* const kinds[] = {"房租", "水费", "电费", "其它"};
     const QDate first(2010, 1, 1);
     int feeCount = 0;
-    for (int r = 0; r < 2000; ++r) {
+    for (int r = 0; r < rooms; ++r) {
         room.reset();
         room.bind(1, QStringLiteral("%1-%2").arg(r / 100 + 1).arg(r % 100 + 1, 3, 10, QLatin1Char('0')));
         room.bind(2, QStringLiteral("45.5"));
@@ -76,9 +80,43 @@ QString makeBenchDatabase(const QString& folder)
             }
         }
     }
-    if (!db.commit() || feeCount != 200000)
+    if (!db.commit() || feeCount != rooms * 100)
         return {};
     return path;
+}
+
+qint64 peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+bool resetPeakResident()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+sqlite3* openTuned(const QString& path)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_key(db, "418306", 6) != SQLITE_OK ||
+        sqlite3_exec(db,
+                     "PRAGMA cipher_page_size = 4096; SELECT count(*) FROM sqlite_master; "
+                     "PRAGMA cache_size = -65536; PRAGMA foreign_keys = ON;",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
 }
 
 } // namespace zuke::bench

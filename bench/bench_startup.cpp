@@ -1,12 +1,14 @@
-// Start-up cost on a large database: the hold on the database, the in-place compaction with its backup copy,
-// open and settings load, beside the bare SQLCipher work the compaction is built on (a VACUUM of the file
-// and a sqlcipher_export into the backup copy).
+// Start-up cost on a large database up to a filled room list: the hold on the database, the in-place
+// compaction with its backup copy, open, settings load and the room list, beside the bare SQLCipher work the
+// compaction is built on (a VACUUM of the file and a sqlcipher_export into the backup copy) on a tuned bare
+// connection (4 KiB pages, 64 MiB cache).
 #include "bench_fixture.h"
 
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
+#include "rooms/room_listing.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,7 +43,8 @@ void BM_StartUp(benchmark::State& state)
         }
         zuke::Database db;
         zuke::PeiZhi rec;
-        if (!zuke::OpenMdb(db, path, kKey) || !zuke::LoadPeiZhi(db, rec)) {
+        if (!zuke::OpenMdb(db, path, kKey) || !zuke::LoadPeiZhi(db, rec) ||
+            !zuke::loadRoomList(db, zuke::SearchNone, QString(), rec, QDate(2026, 1, 1)).ok) {
             state.SkipWithError("start-up failed");
             return;
         }
@@ -49,47 +52,27 @@ void BM_StartUp(benchmark::State& state)
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
-void BM_BareSqlcipherExport(benchmark::State& state)
+// The compaction proper and its backup copy: VACUUM on the keyed file, then sqlcipher_export into a new file.
+void BM_BareCompaction(benchmark::State& state)
 {
     const QString path = zuke::bench::makeBenchDatabase(folder().path());
-    const QByteArray file = path.toUtf8();
-    const QByteArray target = (folder().path() + QStringLiteral("/bare_tmp.mdb")).toUtf8();
-    const QByteArray key = kKey.toUtf8();
+    const QString target = folder().path() + QStringLiteral("/bare_tmp.mdb");
+    const QByteArray sql = "VACUUM; ATTACH DATABASE '" + target.toUtf8() +
+                           "' AS c KEY '418306'; PRAGMA c.cipher_page_size = 4096; PRAGMA c.cache_size = -65536; "
+                           "SELECT sqlcipher_export('c'); DETACH DATABASE c;";
     for (auto _ : state) {
-        QFile::remove(QString::fromUtf8(target));
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        sqlite3_key(db, key.constData(), key.size());
-        const QByteArray sql =
-            "ATTACH DATABASE '" + target + "' AS c KEY '" + key + "'; SELECT sqlcipher_export('c'); DETACH DATABASE c;";
-        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Made empty beforehand, as the compaction makes it (the connection does not create files).
+        QFile::remove(target);
+        QFile(target).open(QIODevice::WriteOnly);
+        sqlite3* db = zuke::bench::openTuned(path);
+        if (!db || sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
-            state.SkipWithError("export failed");
+            state.SkipWithError("compaction failed");
             return;
         }
         sqlite3_close(db);
     }
 }
-BENCHMARK(BM_BareSqlcipherExport)->Unit(benchmark::kMillisecond);
-
-// The compaction proper: VACUUM on the keyed file, nothing else.
-void BM_BareVacuum(benchmark::State& state)
-{
-    const QString path = zuke::bench::makeBenchDatabase(folder().path());
-    const QByteArray file = path.toUtf8();
-    const QByteArray key = kKey.toUtf8();
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_key(db, key.constData(), key.size());
-        if (sqlite3_exec(db, "VACUUM", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            state.SkipWithError("vacuum failed");
-            return;
-        }
-        sqlite3_close(db);
-    }
-}
-BENCHMARK(BM_BareVacuum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCompaction)->Unit(benchmark::kMillisecond);
 
 } // namespace

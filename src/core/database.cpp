@@ -61,6 +61,21 @@ void Statement::bind(int index, double value)
         failed_ = true;
 }
 
+void Statement::bindUtf8Static(int index, QByteArrayView utf8)
+{
+    if (stmt_ &&
+        sqlite3_bind_text(stmt_, index, utf8.data() ? utf8.data() : "", int(utf8.size()), SQLITE_STATIC) != SQLITE_OK)
+        failed_ = true;
+}
+
+void Statement::bindUtf16(int index, QStringView text)
+{
+    static const char16_t empty = 0;
+    const void* data = text.isEmpty() ? static_cast<const void*>(&empty) : static_cast<const void*>(text.utf16());
+    if (stmt_ && sqlite3_bind_text16(stmt_, index, data, int(text.size() * 2), SQLITE_TRANSIENT) != SQLITE_OK)
+        failed_ = true;
+}
+
 void Statement::bindNull(int index)
 {
     if (stmt_ && sqlite3_bind_null(stmt_, index) != SQLITE_OK)
@@ -120,6 +135,14 @@ QString Statement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
 }
 
+QByteArrayView Statement::utf8(int column) const
+{
+    if (!stmt_)
+        return {};
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
 qint64 Statement::integer(int column) const
 {
     return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
@@ -150,10 +173,8 @@ Database::~Database()
     close();
 }
 
-bool Database::openWith(const QString& path, const QString& key, int flags)
+int Database::openHandle(const QString& path, const QString& key, int flags, int pageSize, sqlite3** out)
 {
-    close();
-    lastError_.clear();
     sqlite3* handle = nullptr;
     const QByteArray file = path.toUtf8();
     int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
@@ -164,20 +185,68 @@ bool Database::openWith(const QString& path, const QString& key, int flags)
         rc = sqlite3_key(handle, k.constData(), k.size());
     }
     if (rc == SQLITE_OK) {
-        // The key is only checked when the first page is read.
-        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = ON;", nullptr, nullptr,
-                          nullptr);
+        // The page size is part of the encryption: it is set before the first page is read, and the key is
+        // only checked when that read happens.
+        const QByteArray setup = QByteArray("PRAGMA cipher_page_size = ") + QByteArray::number(pageSize) +
+                                 "; SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = ON; "
+                                 "PRAGMA cache_size = -" +
+                                 QByteArray::number(kDefaultCacheKiB) + ";";
+        rc = sqlite3_exec(handle, setup.constData(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
         db_ = handle;
         noteError(rc);
         db_ = nullptr;
         sqlite3_close_v2(handle);
+        return rc;
+    }
+    *out = handle;
+    return SQLITE_OK;
+}
+
+bool Database::openWith(const QString& path, const QString& key, int flags)
+{
+    close();
+    lastError_.clear();
+    sqlite3* handle = nullptr;
+    int rc = openHandle(path, key, flags, kPageSize, &handle);
+    if (rc == SQLITE_NOTADB) {
+        // A file of the old 1 KiB pages reads as foreign under 4 KiB ones; a wrong key fails both ways.
+        const QString first = lastError_;
+        rc = openHandle(path, key, flags, kLegacyPageSize, &handle);
+        if (rc != SQLITE_OK) {
+            lastError_ = first;
+            return false;
+        }
+        pageSize_ = kLegacyPageSize;
+    } else if (rc != SQLITE_OK) {
         return false;
+    } else {
+        pageSize_ = kPageSize;
     }
     db_ = handle;
     path_ = path;
     return true;
+}
+
+bool Database::setCacheKiB(int kib)
+{
+    return db_ && execute(QStringLiteral("PRAGMA cache_size = -%1").arg(kib));
+}
+
+bool Database::attachEncrypted(const QString& path, const QString& alias, const QString& key)
+{
+    Statement attach = prepare(QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(alias));
+    attach.bind(1, path);
+    attach.bind(2, key);
+    if (!attach.exec())
+        return false;
+    attach = Statement();
+    // A copy of the whole database is long work: its pages stay in the cache while its indexes fill.
+    return execute(QStringLiteral("PRAGMA %1.cipher_page_size = %2; PRAGMA %1.cache_size = -%3")
+                       .arg(alias)
+                       .arg(kPageSize)
+                       .arg(kLargeCacheKiB));
 }
 
 bool Database::open(const QString& path, const QString& key)

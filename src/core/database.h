@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 #include <memory>
@@ -36,6 +38,10 @@ public:
     void bind(int index, float value); // stored as the double nearest to the float, so it reads back exactly
     void bind(int index, double value);
     void bindNull(int index);
+    // UTF-8 bytes that stay unchanged and alive until the statement has run (no copy is made).
+    void bindUtf8Static(int index, QByteArrayView utf8);
+    // UTF-16 text, copied by the database.
+    void bindUtf16(int index, QStringView text);
 
     // Makes the statement ready to run again with new values (bindings are kept until rebound).
     void reset();
@@ -48,6 +54,8 @@ public:
 
     bool isNull(int column) const;
     QString text(int column) const; // null reads as an empty text
+    // The column's text as the database holds it (UTF-8), valid until the next step; null reads as empty.
+    QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     float single(int column) const;
     double real(int column) const;
@@ -66,9 +74,17 @@ private:
 
 // The one connection to the encrypted database file. Foreign keys are on for every connection,
 // so deleting a room removes its tenancies and their fee records in the database itself.
+// Every connection (program, zukectl, tests, benchmarks) is set up here alike: 4 KiB encrypted pages and a
+// modest page cache, which long work raises for its duration (LargeCache).
 class Database
 {
 public:
+    static constexpr int kPageSize = 4096;
+    // Files made before the change to 4 KiB pages; they still open, and the start-up compaction converts them.
+    static constexpr int kLegacyPageSize = 1024;
+    static constexpr int kDefaultCacheKiB = 8 * 1024;
+    static constexpr int kLargeCacheKiB = 64 * 1024;
+
     Database() = default;
     ~Database();
     Database(const Database&) = delete;
@@ -82,6 +98,14 @@ public:
     void close();
     bool isOpen() const { return db_ != nullptr; }
     QString path() const { return path_; }
+    // The encrypted page size of the open file: kPageSize, or kLegacyPageSize for an old file.
+    int pageSize() const { return pageSize_; }
+    // The page cache in KiB; decrypted pages held there are not read and decrypted again.
+    bool setCacheKiB(int kib);
+
+    // Attaches another encrypted file under the fixed name `alias` with the same key and 4 KiB pages
+    // (a new file is made with them), for sqlcipher_export into it.
+    bool attachEncrypted(const QString& path, const QString& alias, const QString& key);
 
     Statement prepare(const QString& sql);
     // Runs one or more statements without parameters (schema, transaction control).
@@ -103,10 +127,25 @@ public:
 private:
     friend class Statement;
     bool openWith(const QString& path, const QString& key, int flags);
+    int openHandle(const QString& path, const QString& key, int flags, int pageSize, sqlite3** out);
     void noteError(int code);
     sqlite3* db_ = nullptr;
     QString path_;
     QString lastError_;
+    int pageSize_ = kPageSize;
+};
+
+// Raises a connection's page cache for long work (import, compaction) and gives it back afterwards.
+class LargeCache
+{
+public:
+    explicit LargeCache(Database& db) : db_(db) { db_.setCacheKiB(Database::kLargeCacheKiB); }
+    ~LargeCache() { db_.setCacheKiB(Database::kDefaultCacheKiB); }
+    LargeCache(const LargeCache&) = delete;
+    LargeCache& operator=(const LargeCache&) = delete;
+
+private:
+    Database& db_;
 };
 
 } // namespace zuke

@@ -54,7 +54,8 @@ CREATE TABLE ChuZu (
     czDxMei     TEXT,
     czDxOther   TEXT
 );
-CREATE INDEX ChuZu_fjID1 ON ChuZu(fjID1);
+-- A room's tenancies (the cascade) and its current one (the room list) by the index alone.
+CREATE INDEX ChuZu_fjID1_czFlag ON ChuZu(fjID1, czFlag);
 CREATE TABLE Fee (
     feeID     INTEGER PRIMARY KEY AUTOINCREMENT,
     czID1     INTEGER NOT NULL REFERENCES ChuZu(czID) ON DELETE CASCADE,
@@ -69,7 +70,8 @@ CREATE TABLE Fee (
     feeFapiao TEXT
 );
 CREATE INDEX Fee_czID1 ON Fee(czID1);
-CREATE INDEX Fee_feeDate ON Fee(feeDate);
+-- The statistics of a date range read their sums from the index without visiting the rows.
+CREATE INDEX Fee_feeDate_cover ON Fee(feeDate, feeType, feeMoney);
 CREATE TABLE PeiZhi (
     ID            INTEGER PRIMARY KEY,
     intAutoBkup   INTEGER,
@@ -151,6 +153,15 @@ CREATE TABLE SjDxHaveSend (
 QString defaultReminderTemplate()
 {
     return QStringLiteral("{承租人}{称谓}您好,您租住的{房间号}的{费用名称}已到期,请于{最迟缴费日期}前缴纳,谢谢!");
+}
+
+bool addReadingIndexes(Database& db)
+{
+    // The narrower indexes of older files are prefixes of these and would only slow every insert.
+    return db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS ChuZu_fjID1_czFlag ON ChuZu(fjID1, czFlag); "
+                                     "DROP INDEX IF EXISTS ChuZu_fjID1; "
+                                     "CREATE INDEX IF NOT EXISTS Fee_feeDate_cover ON Fee(feeDate, feeType, feeMoney); "
+                                     "DROP INDEX IF EXISTS Fee_feeDate;"));
 }
 
 bool createSchema(Database& db)

@@ -10,6 +10,10 @@ class Database;
 // only `zukectl init` (and the build, for the default file) and the tests call this.
 bool createSchema(Database& db);
 
+// Adds the indexes the room list and the statistics read by to a database made before them (and drops the
+// narrower ones they replace). Nothing changes when they are there.
+bool addReadingIndexes(Database& db);
+
 // Creates a new encrypted file at `path` holding the schema and the default settings.
 // Refuses an existing file. `error` gets a short English reason on failure.
 bool createDatabaseFile(const QString& path, const QString& key, QString* error = nullptr);

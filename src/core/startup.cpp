@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/peizhi.h"
 #include "core/private_file.h"
+#include "core/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,34 @@ QString databaseFolder(const QString& databasePath)
     return QDir::toNativeSeparators(folder);
 }
 
-CompactOutcome CompactMdb(const QString& databasePath, const QString& key)
+namespace {
+
+// Writes the whole database, under the same key, into `copy` with 4 KiB pages, syncs it and renames it over
+// the file. Until the rename the old file is untouched; the rename replaces it in one step.
+bool convertPages(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks)
+{
+    const QFileInfo info(databasePath);
+    const QString real = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString copy = databaseFolder(real) + QStringLiteral("zuke1_tmp.mdb");
+    if (QFile::exists(copy) && !QFile::remove(copy))
+        return false;
+    // Made owner-only, then given the mode the landlord gave the file.
+    const bool written = createPrivateFile(copy) && QFile::setPermissions(copy, QFile::permissions(real)) &&
+                         source.attachEncrypted(copy, QStringLiteral("converted"), key) &&
+                         source.prepare(QStringLiteral("SELECT sqlcipher_export('converted')")).exec();
+    const bool detached = source.execute(QStringLiteral("DETACH DATABASE converted"));
+    source.close();
+    if (!written || !detached || !syncPath(copy) ||
+        (hooks.beforeReplacingDatabase && !hooks.beforeReplacingDatabase(copy)) || !replaceFile(copy, real)) {
+        QFile::remove(copy);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks)
 {
     const QString folder = databaseFolder(databasePath);
     const QString temp = folder + QStringLiteral("zuke1_tmp.mdb");
@@ -51,7 +79,12 @@ CompactOutcome CompactMdb(const QString& databasePath, const QString& key)
         if (!check.next() || check.text(0) != QLatin1String("ok"))
             return CompactOutcome::Damaged;
     }
-    if (!source.execute(QStringLiteral("VACUUM")))
+    if (source.pageSize() != Database::kPageSize) {
+        if (!convertPages(source, databasePath, key, hooks) || !source.open(databasePath, key))
+            return CompactOutcome::Failed;
+    }
+    LargeCache cache(source);
+    if (!addReadingIndexes(source) || !source.execute(QStringLiteral("VACUUM")))
         return CompactOutcome::Failed;
 
     // sqlcipher_export writes the copy under the same key into a file made owner-only beforehand.
@@ -61,10 +94,7 @@ CompactOutcome CompactMdb(const QString& databasePath, const QString& key)
     };
     if (!createPrivateFile(temp))
         return dropTemp();
-    Statement attach = source.prepare(QStringLiteral("ATTACH DATABASE ? AS compacted KEY ?"));
-    attach.bind(1, temp);
-    attach.bind(2, key);
-    if (!attach.exec())
+    if (!source.attachEncrypted(temp, QStringLiteral("compacted"), key))
         return dropTemp();
     Statement copy = source.prepare(QStringLiteral("SELECT sqlcipher_export('compacted')"));
     const bool exported = copy.exec();

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zuke {
 
 class Database;
@@ -25,11 +27,22 @@ enum class CompactOutcome {
     Failed,       // the compaction or the backup could not be made (a full disk): the previous files stand
 };
 
+// Where a test may stop the conversion of an old file: called with the complete 4 KiB copy before it takes
+// the database's place; false makes the conversion fail there.
+struct CompactHooks
+{
+    std::function<bool(const QString& convertedCopy)> beforeReplacingDatabase;
+};
+
 // Compacts the database where it lies (VACUUM, atomic under SQLite's journal, so a link, the file's mode and
 // its inode stay), then writes the new "zuke1_bak.mdb" as "zuke1_tmp.mdb", syncs it and renames it over the
 // backup. Only a database that opens with the key and whose settings row loads is touched. The caller holds
 // the database's lock. A stale temporary file is removed first and none is left behind.
-CompactOutcome CompactMdb(const QString& databasePath, const QString& key);
+// A file of the old 1 KiB pages is converted to 4 KiB pages first, once: a complete copy under the same key
+// is written as "zuke1_tmp.mdb" beside the file (beside the file a link points to), synced, and renamed over
+// it; any failure before the rename leaves the old file as it was. The indexes the program reads by are
+// added to a database made before them.
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks = {});
 
 // The status text for a database that failed the integrity check.
 QString damagedDatabaseText();

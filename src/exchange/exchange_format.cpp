@@ -112,82 +112,86 @@ int readNumber(QStringView s, qsizetype& pos, int maxDigits)
     return digits > 0 ? value : -1;
 }
 
-void appendDigits(QString& out, int value, int width)
+char* putDigits(char* out, int value, int width)
 {
-    char digits[8];
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = char('0' + value % 10);
+        out[i] = char('0' + value % 10);
         value /= 10;
     }
-    out.append(QLatin1String(digits, width));
+    return out + width;
 }
 
 } // namespace
 
-bool storedDateFromExchange(QStringView text, QString* stored)
+int storedDateFromExchange(QStringView text, char (&stored)[kStoredDateMax])
 {
     text = text.trimmed();
-    if (text.isEmpty()) {
-        *stored = QString();
-        return true;
-    }
+    if (text.isEmpty())
+        return 0;
     qsizetype pos = 0;
     const int y = readNumber(text, pos, 4);
     if (y < 0 || pos != 4 || pos >= text.size())
-        return false;
+        return -1;
     const QChar sep = text[pos];
     if (sep != QLatin1Char('-') && sep != QLatin1Char('/'))
-        return false;
+        return -1;
     ++pos;
     const int m = readNumber(text, pos, 2);
     if (m < 0 || pos >= text.size() || text[pos] != sep)
-        return false;
+        return -1;
     ++pos;
     const int d = readNumber(text, pos, 2);
     const QDate date(y, m, d);
     if (d < 0 || !date.isValid())
-        return false;
-    QString out;
-    out.reserve(19);
-    appendDigits(out, y, 4);
-    out += QLatin1Char('-');
-    appendDigits(out, m, 2);
-    out += QLatin1Char('-');
-    appendDigits(out, d, 2);
+        return -1;
+    char* out = putDigits(stored, y, 4);
+    *out++ = '-';
+    out = putDigits(out, m, 2);
+    *out++ = '-';
+    out = putDigits(out, d, 2);
     if (pos < text.size()) {
         if (text[pos] != QLatin1Char(' '))
-            return false;
+            return -1;
         while (pos < text.size() && text[pos] == QLatin1Char(' '))
             ++pos;
         const int h = readNumber(text, pos, 2);
         if (h < 0 || pos >= text.size() || text[pos] != QLatin1Char(':'))
-            return false;
+            return -1;
         ++pos;
         const qsizetype minuteStart = pos;
         const int min = readNumber(text, pos, 2);
         if (min < 0 || pos - minuteStart != 2)
-            return false;
+            return -1;
         int sec = 0;
         if (pos < text.size()) {
             if (text[pos] != QLatin1Char(':'))
-                return false;
+                return -1;
             ++pos;
             const qsizetype secondStart = pos;
             sec = readNumber(text, pos, 2);
             if (sec < 0 || pos - secondStart != 2 || pos != text.size())
-                return false;
+                return -1;
         }
         const QTime time(h, min, sec);
         if (!time.isValid())
-            return false;
-        out += QLatin1Char(' ');
-        appendDigits(out, h, 2);
-        out += QLatin1Char(':');
-        appendDigits(out, min, 2);
-        out += QLatin1Char(':');
-        appendDigits(out, sec, 2);
+            return -1;
+        *out++ = ' ';
+        out = putDigits(out, h, 2);
+        *out++ = ':';
+        out = putDigits(out, min, 2);
+        *out++ = ':';
+        out = putDigits(out, sec, 2);
     }
-    *stored = out;
+    return int(out - stored);
+}
+
+bool storedDateFromExchange(QStringView text, QString* stored)
+{
+    char buffer[kStoredDateMax];
+    const int length = storedDateFromExchange(text, buffer);
+    if (length < 0)
+        return false;
+    *stored = QString::fromLatin1(buffer, length);
     return true;
 }
 

@@ -36,6 +36,9 @@ QString exchangeDate(const QString& stored);
 // optionally followed by a time "8:30" or "8:30:00". An empty text gives an empty text (absent date).
 // False when the text does not name a real day.
 bool storedDateFromExchange(QStringView text, QString* stored);
+// The same into a buffer: the length written (0 for an empty text), -1 when the text names no real day.
+constexpr int kStoredDateMax = 19;
+int storedDateFromExchange(QStringView text, char (&stored)[kStoredDateMax]);
 
 // The file's bytes: GB18030 (which reads every GBK file) with CR LF line ends.
 QByteArray encodeExchangeText(const QString& text);

@@ -3,38 +3,42 @@
 #include "core/database.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
+#include "core/stored_date.h"
+#include "exchange/exchange_bytes.h"
 #include "exchange/exchange_format.h"
 
 #include <QSaveFile>
 #include <QStringEncoder>
 
+#include <charconv>
+
 namespace zuke {
 
 namespace {
 
-// Collects lines and writes them through the GB18030 encoder in large pieces, into a temporary file that
-// takes the target's name only when it is complete: a full disk never leaves half a file in its place.
-// The file holds tenants' details, so it is readable by its owner only.
+// Collects the file's bytes and writes them in large pieces into a temporary file that takes the target's
+// name only when it is complete: a full disk never leaves half a file in its place. The file holds tenants'
+// details, so it is readable by its owner only.
 class ExchangeWriter
 {
 public:
-    explicit ExchangeWriter(const QString& path) : file_(path), encoder_("GB18030") { buffer_.reserve(kChunk + 4096); }
+    explicit ExchangeWriter(const QString& path) : file_(path) { buffer_.reserve(kChunk + (1 << 16)); }
     bool open()
     {
         return file_.open(QIODevice::WriteOnly) &&
                file_.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    QString& line() { return buffer_; }
+    QByteArray& bytes() { return buffer_; }
     bool endLine()
     {
-        buffer_ += QLatin1String("\r\n");
+        buffer_.append("\r\n", 2);
         return buffer_.size() < kChunk || flush();
     }
     bool flush()
     {
-        const QByteArray bytes = encoder_.encode(buffer_);
-        buffer_.clear();
-        return !encoder_.hasError() && file_.write(bytes) == bytes.size();
+        const bool ok = file_.write(buffer_) == buffer_.size();
+        buffer_.clear(); // keeps its capacity
+        return ok;
     }
     // Puts the complete file in place; false when anything failed on the way (the old file then stays).
     bool commit()
@@ -55,30 +59,98 @@ public:
 private:
     static constexpr qsizetype kChunk = 1 << 18;
     QSaveFile file_;
-    QStringEncoder encoder_;
-    QString buffer_;
+    QByteArray buffer_;
 };
 
-// How a column becomes text: 'i' whole number, 's' single, 'd' date, 't' text (as stored, even when it
-// looks like a date: the company field is free text).
-void appendValue(QString& out, const Statement& st, int column, char kind)
+template <typename T> void appendNumber(QByteArray& out, T value)
 {
-    if (st.isNull(column))
-        return;
-    switch (kind) {
-    case 'i':
-        out += QString::number(st.integer(column));
-        break;
-    case 's':
-        out += floatText(st.single(column));
-        break;
-    case 'd':
-        out += exchangeDate(st.text(column));
-        break;
-    default:
-        out += blankEachTabAndLineBreak(st.text(column));
-    }
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
 }
+
+// How a column becomes bytes of the file, each value converted once from what the database holds:
+// 'i' whole number, 's' single (plain decimal, never an exponent), 'd' date, 't' text (as stored, even when
+// it looks like a date: the company field is free text).
+class ValueWriter
+{
+public:
+    bool append(QByteArray& out, const Statement& st, int column, char kind)
+    {
+        if (st.isNull(column))
+            return true;
+        switch (kind) {
+        case 'i':
+            appendNumber(out, st.integer(column));
+            return true;
+        case 's': {
+            char digits[64];
+            const auto end =
+                std::to_chars(digits, digits + sizeof digits, st.single(column), std::chars_format::fixed).ptr;
+            out.append(digits, end - digits);
+            return true;
+        }
+        case 'd':
+            if (appendDate(out, st.utf8(column)))
+                return true;
+            [[fallthrough]];
+        default:
+            return appendText(out, st.utf8(column));
+        }
+    }
+
+private:
+    // A stored date "2014-09-23" (with or without a time) as "2014-9-23"; false for anything else.
+    static bool appendDate(QByteArray& out, QByteArrayView stored)
+    {
+        const AsciiField field(stored);
+        if (!field.ok() || !isStoredDate(field.rawString()))
+            return false;
+        out.append(stored.first(5));
+        if (stored[5] != '0')
+            out.append(stored[5]);
+        out.append(stored[6]);
+        out.append('-');
+        if (stored[8] != '0')
+            out.append(stored[8]);
+        out.append(stored.sliced(9));
+        return true;
+    }
+    // Tabs and line breaks inside a text would split the line: each becomes a blank.
+    bool appendText(QByteArray& out, QByteArrayView utf8)
+    {
+        const qsizetype start = out.size();
+        if (!gb_.append(out, utf8))
+            return false;
+        for (qsizetype i = start; i < out.size(); ++i) {
+            const char c = out.at(i);
+            if (c == '\t' || c == '\r' || c == '\n')
+                out[i] = ' ';
+        }
+        return true;
+    }
+
+    Gb18030Appender gb_;
+};
+
+// The progress text of a table, its count replaced in place as the rows go by.
+class ProgressText
+{
+public:
+    explicit ProgressText(const char* prefix) : text_(QString::fromUtf8(prefix)), prefixSize_(text_.size()) {}
+    const QString& at(qint64 count)
+    {
+        text_.truncate(prefixSize_);
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, count).ptr;
+        text_.append(QLatin1String(digits, int(end - digits)));
+        return text_;
+    }
+
+private:
+    QString text_;
+    qsizetype prefixSize_;
+};
 
 struct TableExport
 {
@@ -159,10 +231,7 @@ QString exportFailedText(bool automatic)
 
 bool ExportToFile(Database& db, const PeiZhi& settings, bool automatic, const QString& path, const StatusSink& status)
 {
-    auto report = [&](const QString& text) {
-        if (status)
-            status(text);
-    };
+    auto report = [&](const QString& text) { status(text); };
     ExchangeWriter out(path);
     auto fail = [&]() {
         out.abandon(); // the file at `path` stays as it was
@@ -172,34 +241,40 @@ bool ExportToFile(Database& db, const PeiZhi& settings, bool automatic, const QS
 
     if (!out.open())
         return fail();
-    out.line() += sectionHeader(SectionPeiZhi);
-    out.endLine();
-    appendSettingsLine(out.line(), settings);
-    if (!out.endLine())
-        return fail();
+    {
+        QString header = sectionHeader(SectionPeiZhi) + QLatin1String("\r\n");
+        appendSettingsLine(header, settings);
+        QStringEncoder gb("GB18030");
+        out.bytes() += gb.encode(header);
+        if (gb.hasError() || !out.endLine())
+            return fail();
+    }
     report(
         (automatic ? QStringLiteral("数据自动导出备份中...[配置信息]:") : QStringLiteral("数据导出中...[配置信息]:")) +
         QLatin1Char('1'));
 
+    ValueWriter values;
     for (const TableExport& table : kTables) {
-        out.line() += sectionHeader(table.section);
+        out.bytes() += sectionHeader(table.section).toLatin1();
         if (!out.endLine())
             return fail();
-        const QString progress = QString::fromUtf8(automatic ? table.autoProgress : table.progress);
+        ProgressText progress(automatic ? table.autoProgress : table.progress);
         const int columns = int(qstrlen(table.kinds));
         Statement st = db.prepare(QString::fromUtf8(table.sql));
         qint64 written = 0;
         while (st.next()) {
-            QString& line = out.line();
+            QByteArray& line = out.bytes();
             for (int c = 0; c < columns; ++c) {
                 if (c > 0)
-                    line += QLatin1Char('\t');
-                appendValue(line, st, c, table.kinds[c]);
+                    line.append('\t');
+                if (!values.append(line, st, c, table.kinds[c]))
+                    return fail();
             }
             if (!out.endLine())
                 return fail();
             ++written;
-            report(progress + QString::number(written));
+            if (status.progressDue())
+                status(progress.at(written));
         }
         if (st.failed() || !st.isValid())
             return fail();

@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/helpers.h"
 #include "core/numbers.h"
+#include "exchange/exchange_bytes.h"
 #include "exchange/exchange_format.h"
 #include "fees/fee_store.h"
 #include "rooms/room_store.h"
@@ -11,6 +12,8 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace zuke {
 
@@ -58,53 +61,38 @@ qint64 IdentityMap::NewIDBaseFile(qint64 fileId) const
 
 namespace {
 
-// Identities are only looked up in the maps: one that is not a plain whole number matches no line.
-qint64 fileIdentity(QStringView text)
-{
-    qint32 id = 0;
-    return parseInt32(text, id) == NumberFit::Fits ? id : -1;
-}
-
-// Numbers of the file must fit their columns; an empty field (a null value written as nothing) is 0.
-bool fileWhole(QStringView text, qint32& out)
-{
-    out = 0;
-    return text.trimmed().isEmpty() || parseInt32(text, out) == NumberFit::Fits;
-}
-
-bool fileSingle(QStringView text, float& out)
-{
-    out = 0;
-    return text.trimmed().isEmpty() || parseSingle(text, out) == NumberFit::Fits;
-}
-
 // A line longer than any the export writes is not an exchange file: reading stops there instead of filling
 // the memory with it.
 constexpr qint64 kMaxLineBytes = 1 << 20;
 
 enum class FileReadOutcome { Ok, Unreadable, LineTooLong };
 
-// Reads the whole file in pieces, counting lines as the import does (CR LF, LF or a lone CR end one).
-// `lineNo` is the line in hand when reading stops.
+// Reads the whole file into one buffer of its size, counting lines as the import does (CR LF, LF or a lone
+// CR end one). `lineNo` is the line in hand when reading stops.
 FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo)
 {
     lineNo = 0;
     // A device or a pipe (/dev/zero) never ends; only a regular file is read.
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.isFile())
         return FileReadOutcome::Unreadable;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileReadOutcome::Unreadable;
+    bytes.reserve(info.size() + (1 << 20)); // the last read asks for a whole piece more
     lineNo = 1;
     qint64 lineLength = 0;
     bool afterCr = false;
     for (;;) {
-        const QByteArray chunk = file.read(1 << 20);
-        if (file.error() != QFileDevice::NoError)
+        const qsizetype start = bytes.size();
+        bytes.resize(start + (1 << 20));
+        const qint64 got = file.read(bytes.data() + start, 1 << 20);
+        bytes.resize(start + qMax<qint64>(got, 0));
+        if (got < 0 || file.error() != QFileDevice::NoError)
             return FileReadOutcome::Unreadable;
-        if (chunk.isEmpty())
+        if (got == 0)
             break;
-        for (const char c : chunk) {
+        for (const char c : QByteArrayView(bytes).sliced(start)) {
             if (c == '\n' || c == '\r') {
                 if (!(c == '\n' && afterCr))
                     ++lineNo;
@@ -114,31 +102,44 @@ FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& li
             }
             afterCr = c == '\r';
         }
-        bytes += chunk;
     }
     lineNo = 0;
     return FileReadOutcome::Ok;
 }
 
+// The file's fields are bound as the bytes they came in wherever that is what the column gets: every field
+// of a UTF-8 file, and the ASCII fields (identities, numbers, dates, most room numbers) of a GB18030 one.
 class Importer
 {
 public:
-    explicit Importer(Database& db) : db_(db), addRoom_(db), addFee_(db) {}
+    explicit Importer(Database& db)
+        : db_(db), addRoom_(db), tenancy_(db.prepare(chuZuInsertSql())), fee_(db.prepare(feeInsertSql()))
+    {
+    }
     ImportOutcome run(const QString& path, const ImportProgress& progress);
 
 private:
+    using Fields = std::vector<QByteArrayView>;
     ImportOutcome stop(int line, const QString& text);
     static QString lineText(int line, const char* after);
-    bool importSettings(const QList<QStringView>& f);
-    bool importTenancy(const QList<QStringView>& f, bool& datesOk);
-    bool importFee(const QList<QStringView>& f, bool& datesOk);
+    QString fieldText(QByteArrayView field);
+    void bindText(Statement& st, int index, QByteArrayView field);
+    template <typename Parse> bool parseField(QByteArrayView field, Parse parse);
+    qint64 fileIdentity(QByteArrayView field);
+    bool importSettings(const Fields& f);
+    bool importTenancy(const Fields& f, bool& valuesOk);
+    bool importFee(const Fields& f, bool& valuesOk);
 
     Database& db_;
     RoomInsert addRoom_;
-    FeeInsert addFee_;
+    Statement tenancy_;
+    Statement fee_;
     IdentityMap rooms_;
     IdentityMap tenancies_;
     ImportOutcome outcome_;
+    bool utf8_ = true;
+    Gb18030Fields gb_;
+    RepeatedValues repeated_; // short GB18030 fields as UTF-8
 };
 
 QString Importer::lineText(int line, const char* after)
@@ -155,12 +156,48 @@ ImportOutcome Importer::stop(int line, const QString& text)
     return failed;
 }
 
-bool Importer::importSettings(const QList<QStringView>& f)
+QString Importer::fieldText(QByteArrayView field)
+{
+    return utf8_ || isAscii(field) ? QString::fromUtf8(field) : gb_.decode(field).toString();
+}
+
+void Importer::bindText(Statement& st, int index, QByteArrayView field)
+{
+    if (utf8_ || isAscii(field)) {
+        st.bindUtf8Static(index, field);
+    } else if (const QByteArray* known = repeated_.find(field)) {
+        st.bindUtf8Static(index, *known);
+    } else {
+        const QStringView text = gb_.decode(field);
+        st.bindUtf16(index, text);
+        repeated_.remember(field, text.toUtf8());
+    }
+}
+
+// Numbers and dates are ASCII; anything else is read as text by the same parsers, which refuse it.
+template <typename Parse> bool Importer::parseField(QByteArrayView field, Parse parse)
+{
+    const AsciiField ascii(field);
+    if (ascii.ok())
+        return parse(ascii.view());
+    return parse(QStringView(fieldText(field)));
+}
+
+// Identities are only looked up in the maps: one that is not a plain whole number matches no line.
+qint64 Importer::fileIdentity(QByteArrayView field)
+{
+    qint32 id = -1;
+    if (!parseField(field, [&](QStringView v) { return parseInt32(v, id) == NumberFit::Fits; }))
+        return -1;
+    return id;
+}
+
+bool Importer::importSettings(const Fields& f)
 {
     QStringList values;
-    values.reserve(f.size());
-    for (QStringView v : f)
-        values << v.toString();
+    values.reserve(qsizetype(f.size()));
+    for (QByteArrayView v : f)
+        values << fieldText(v);
     if (!SavePeiZhiTexts(db_, values))
         return false;
     outcome_.settings = peiZhiFromTexts(values);
@@ -168,73 +205,151 @@ bool Importer::importSettings(const QList<QStringView>& f)
     return true;
 }
 
-// A date of the file that does not name a day makes the insert fail, as an unreadable date literal would.
-// Tenancy dates are calendar days: a time of day after one is not kept.
-bool Importer::importTenancy(const QList<QStringView>& f, bool& datesOk)
+// Numbers of the file must fit their columns; an empty field (a null value written as nothing) is 0.
+bool fileWhole(QStringView text, qint64& out)
 {
-    ChuZuRow v;
-    auto date = [&](int field, QDate& out) {
-        QString stored;
-        datesOk = storedDateFromExchange(f[field - 1], &stored) && datesOk;
-        out = stored.isEmpty() ? QDate() : QDate::fromString(stored.left(10), Qt::ISODate);
-    };
-    auto text = [&](int field) { return f[field - 1].toString(); };
-    v.fjID1 = rooms_.NewIDBaseFile(fileIdentity(f[1]));
-    v.czFlag = text(3);
-    v.czName = text(4);
-    v.czSex = text(5);
-    v.czTel = text(6);
-    v.czGdTel = text(7);
-    v.czSfz = text(8);
-    v.czMail = text(9);
-    v.czQQ = text(10);
-    v.czCompany = text(11);
-    date(12, v.czStart);
-    date(13, v.czEnd);
-    // Deposit and rent are whole yuan; a value beyond the column is refused, not wrapped.
-    bool numbersOk = fileWhole(f[13], v.czYajin) && fileWhole(f[14], v.czZujin);
-    v.czZjUnit = text(16);
-    date(17, v.czZjTo);
-    numbersOk = fileSingle(f[17], v.czShui) && numbersOk;
-    v.czShuiUnit = text(19);
-    date(20, v.czShuiTo);
-    numbersOk = fileSingle(f[20], v.czDianFeng) && numbersOk;
-    v.czDianUnit = text(22);
-    date(23, v.czDianTo);
-    numbersOk = fileSingle(f[23], v.czMei) && numbersOk;
-    v.czMeiUnit = text(25);
-    date(26, v.czMeiTo);
-    numbersOk = fileSingle(f[26], v.czOther) && numbersOk;
-    v.czOtherUnit = text(28);
-    date(29, v.czOtherTo);
-    v.czBeizhu = text(30);
-    date(31, v.czDxZujin);
-    date(32, v.czDxShui);
-    date(33, v.czDxDian);
-    date(34, v.czDxMei);
-    date(35, v.czDxOther);
-    if (!datesOk || !numbersOk)
+    qint32 value = 0;
+    const bool ok = text.trimmed().isEmpty() || parseInt32(text, value) == NumberFit::Fits;
+    out = value;
+    return ok;
+}
+
+bool fileSingle(QStringView text, float& out)
+{
+    out = 0;
+    return text.trimmed().isEmpty() || parseSingle(text, out) == NumberFit::Fits;
+}
+
+// Field numbers count from 1 in the file's order; the insert's columns follow the tenancy line from fjID1
+// on, so field n is bound at n - 1. A date that does not name a day makes the insert fail, as an unreadable
+// date literal would; tenancy dates are calendar days, so a time of day after one is not kept.
+bool Importer::importTenancy(const Fields& f, bool& valuesOk)
+{
+    static constexpr char kKinds[] = "iitttttttttddiitdstdstdstdstdtddddd"; // as the export writes them
+    char dates[kTenancyFields][kStoredDateMax];
+    tenancy_.reset();
+    tenancy_.bind(1, rooms_.NewIDBaseFile(fileIdentity(f[1])));
+    for (int field = 3; field <= kTenancyFields; ++field) {
+        const QByteArrayView v = f[field - 1];
+        const int index = field - 1;
+        switch (kKinds[field - 1]) {
+        case 'd': {
+            int length = -1;
+            valuesOk = parseField(v,
+                                  [&](QStringView t) {
+                                      length = storedDateFromExchange(t, dates[field - 1]);
+                                      return length >= 0;
+                                  }) &&
+                       valuesOk;
+            if (length > 0)
+                tenancy_.bindUtf8Static(index, QByteArrayView(dates[field - 1], qMin(length, 10)));
+            else
+                tenancy_.bindNull(index);
+            break;
+        }
+        case 'i': { // deposit and rent are whole yuan; a value beyond the column is refused, not wrapped
+            qint64 whole = 0;
+            valuesOk = parseField(v, [&](QStringView t) { return fileWhole(t, whole); }) && valuesOk;
+            tenancy_.bind(index, whole);
+            break;
+        }
+        case 's': {
+            float single = 0;
+            valuesOk = parseField(v, [&](QStringView t) { return fileSingle(t, single); }) && valuesOk;
+            tenancy_.bind(index, single);
+            break;
+        }
+        default:
+            bindText(tenancy_, index, v);
+        }
+    }
+    if (!valuesOk || !tenancy_.exec())
         return false;
-    const qint64 id = AddChuZuToMdb(db_, v);
-    if (id < 0)
-        return false;
-    tenancies_.append(fileIdentity(f[0]), id);
+    tenancies_.append(fileIdentity(f[0]), db_.lastInsertId());
     return true;
 }
 
-bool Importer::importFee(const QList<QStringView>& f, bool& datesOk)
+bool Importer::importFee(const Fields& f, bool& valuesOk)
 {
-    FeeValues fee;
-    fee.czID1 = tenancies_.NewIDBaseFile(fileIdentity(f[0]));
-    datesOk = storedDateFromExchange(f[1], &fee.feeDate);
-    fee.feeType = f[2].toString();
-    bool numbersOk = fileSingle(f[3], fee.feeMoney);
-    datesOk = storedDateFromExchange(f[4], &fee.feeStart) && datesOk;
-    datesOk = storedDateFromExchange(f[5], &fee.feeEnd) && datesOk;
-    numbersOk =
-        fileSingle(f[6], fee.feeUnits) && fileSingle(f[7], fee.feeQcz1) && fileSingle(f[8], fee.feeQmz1) && numbersOk;
-    fee.feeFapiao = f[9].toString();
-    return datesOk && numbersOk && addFee_.add(fee) >= 0;
+    static constexpr char kKinds[] = "idtsddssst";
+    char dates[kFeeFields][kStoredDateMax];
+    fee_.reset();
+    fee_.bind(1, tenancies_.NewIDBaseFile(fileIdentity(f[0])));
+    for (int field = 2; field <= kFeeFields; ++field) {
+        const QByteArrayView v = f[field - 1];
+        switch (kKinds[field - 1]) {
+        case 'd': {
+            int length = -1;
+            valuesOk = parseField(v,
+                                  [&](QStringView t) {
+                                      length = storedDateFromExchange(t, dates[field - 1]);
+                                      return length >= 0;
+                                  }) &&
+                       valuesOk;
+            if (length > 0)
+                fee_.bindUtf8Static(field, QByteArrayView(dates[field - 1], length));
+            else
+                fee_.bindNull(field);
+            break;
+        }
+        case 's': {
+            float single = 0;
+            valuesOk = parseField(v, [&](QStringView t) { return fileSingle(t, single); }) && valuesOk;
+            fee_.bind(field, single);
+            break;
+        }
+        default:
+            bindText(fee_, field, v);
+        }
+    }
+    return valuesOk && fee_.exec();
+}
+
+// 1..4 for a header line, 0 for a data line of a section's width, -1 for anything else.
+int classifyFields(const std::vector<QByteArrayView>& fields)
+{
+    static const char* const kHeaders[] = {"[PeiZhi]", "[fangjian]", "[ChuZu]", "[Fee]"};
+    switch (fields.size()) {
+    case 1:
+        for (int s = SectionPeiZhi; s <= SectionFee; ++s) {
+            if (fields[0] == QByteArrayView(kHeaders[s - 1]))
+                return s;
+        }
+        return -1;
+    case kRoomFields:
+    case kFeeFields:
+    case kPeiZhiFields:
+    case kTenancyFields:
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+// The lines the import loop below walks: each ends at CR, LF or CR LF, and a last line needs no end.
+int countLines(QByteArrayView text)
+{
+    int lines = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lines;
+    }
+    if (!text.isEmpty() && text.back() != '\n' && text.back() != '\r')
+        ++lines;
+    return lines;
+}
+
+void splitTabs(QByteArrayView line, std::vector<QByteArrayView>& fields)
+{
+    fields.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '\t') {
+            fields.push_back(line.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.push_back(line.sliced(start));
 }
 
 ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
@@ -249,6 +364,9 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
     }
     if (progress)
         progress(0, 0, SectionNone); // the work starts here: deleting and reading may take a while already
+    // The fee indexes fill while the rows go in: their pages stay in the cache instead of being encrypted,
+    // written, read and decrypted again.
+    LargeCache cache(db_);
     if (!DelAllFangJian(db_))
         return stop(0, QStringLiteral("导入数据时,删除旧数据失败!"));
 
@@ -256,18 +374,33 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
     int readingLine = 0;
     if (readExchangeFile(path, bytes, readingLine) != FileReadOutcome::Ok)
         return stop(readingLine, dataError(readingLine));
-    const QString text = decodeExchangeBytes(bytes);
+    // Valid UTF-8 (with or without a byte order mark) is read as UTF-8, anything else as GB18030.
+    QByteArrayView text(bytes);
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
+    utf8_ = isValidUtf8(text);
 
     int section = SectionNone;
     int headersSeen = 0;
     int lineNo = 0;
-    const QList<QStringView> lines = exchangeLines(text);
-    for (QStringView line : lines) {
+    Fields f;
+    f.reserve(kTenancyFields + 1);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    const int lines = progress ? countLines(text) : 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        const QByteArrayView line = text.sliced(start, end - start);
+        start = end + 1;
+        if (end < n && text[end] == '\r' && start < n && text[start] == '\n')
+            ++start;
         ++lineNo;
         if (progress)
-            progress(lineNo, int(lines.size()), section);
-        const QList<QStringView> f = splitTabsView(line);
-        const int kind = ClassifyLine(f);
+            progress(lineNo, lines, section);
+        splitTabs(line, f);
+        const int kind = classifyFields(f);
         if (kind < 0)
             return stop(lineNo, QStringLiteral("导入数据时遇到数据行[") + QString::number(lineNo) +
                                     QStringLiteral("]格式错误,导入失败!"));
@@ -277,7 +410,7 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
             continue;
         }
         // A line whose number of fields is not its section's is not that section's record.
-        bool datesOk = true;
+        bool valuesOk = true;
         switch (section) {
         case SectionNone:
             break;
@@ -290,7 +423,7 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
         case SectionFangJian: {
             if (f.size() != kRoomFields)
                 return stop(lineNo, dataError(lineNo));
-            const qint64 id = addRoom_.add(f[1].toString(), f[2].toString(), f[3].toString());
+            const qint64 id = addRoom_.add(fieldText(f[1]), fieldText(f[2]), fieldText(f[3]));
             if (id < 0)
                 return stop(lineNo, lineText(lineNo, "]时,房间信息保存失败!"));
             rooms_.append(fileIdentity(f[0]), id);
@@ -299,13 +432,13 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
         case SectionChuZu:
             if (f.size() != kTenancyFields)
                 return stop(lineNo, dataError(lineNo));
-            if (!importTenancy(f, datesOk))
+            if (!importTenancy(f, valuesOk))
                 return stop(lineNo, lineText(lineNo, "]时,租赁信息保存失败!"));
             break;
         case SectionFee:
             if (f.size() != kFeeFields)
                 return stop(lineNo, dataError(lineNo));
-            if (!importFee(f, datesOk))
+            if (!importFee(f, valuesOk))
                 return stop(lineNo, lineText(lineNo, "]时,缴费信息保存失败!"));
             break;
         }

@@ -10,9 +10,10 @@ namespace zuke {
 StatusSink throttledStatus(std::function<void(const QString&)> show, QWidget* repaintMe)
 {
     auto clock = std::make_shared<QElapsedTimer>();
-    return [show = std::move(show), repaintMe, clock](const QString& text) {
+    auto due = [clock]() { return !clock->isValid() || clock->elapsed() >= 100; };
+    auto sink = [show = std::move(show), repaintMe, clock, due](const QString& text) {
         const bool progress = text.contains(QLatin1String("中...["));
-        if (progress && clock->isValid() && clock->elapsed() < 100)
+        if (progress && !due())
             return;
         show(text);
         if (progress) {
@@ -21,6 +22,7 @@ StatusSink throttledStatus(std::function<void(const QString&)> show, QWidget* re
                 repaintMe->repaint();
         }
     };
+    return StatusSink(std::move(sink), due);
 }
 
 } // namespace zuke

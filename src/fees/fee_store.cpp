@@ -30,12 +30,13 @@ const char* messageOf(const char* const (&messages)[KindCount], const QString& f
 
 } // namespace
 
-FeeInsert::FeeInsert(Database& db)
-    : db_(db), st_(db.prepare(QStringLiteral(
-                   "INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, "
-                   "feeQmz1, feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+QString feeInsertSql()
 {
+    return QStringLiteral("INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, "
+                          "feeQmz1, feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 }
+
+FeeInsert::FeeInsert(Database& db) : db_(db), st_(db.prepare(feeInsertSql())) {}
 
 qint64 FeeInsert::add(const FeeValues& fee)
 {

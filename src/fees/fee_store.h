@@ -27,6 +27,9 @@ struct FeeValues
     QString feeFapiao;
 };
 
+// The statement of that insert: the columns in the order of the exchange file's fee line.
+QString feeInsertSql();
+
 // The one insert of a fee record, prepared once and run for each record: a payment posts a few, the import
 // thousands in its one transaction.
 class FeeInsert

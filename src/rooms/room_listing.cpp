@@ -90,12 +90,16 @@ ArrearsInput arrearsOfRow(const Statement& st)
 RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const PeiZhi& settings, const QDate& today)
 {
     RoomListing out;
-    // Current tenancies first, then ended ones, then rooms never let (NULL sorts last when descending).
+    // Only current tenancies are read: rented rooms first, then the rooms let before, then rooms never let.
+    // A room that is not let is listed by itself whatever it had before, so its ended tenancies are only
+    // counted in the index.
     Statement st = db.prepare(QStringLiteral(
         "SELECT f.fjID, f.fjNo, f.fjAbout, c.czID, c.czFlag, c.czName, c.czSex, c.czTel, c.czGdTel, c.czSfz, "
         "c.czMail, c.czQQ, c.czCompany, c.czBeizhu, c.czStart, c.czZjUnit, c.czZjTo, c.czShuiUnit, c.czShuiTo, "
         "c.czDianUnit, c.czDianTo, c.czMeiUnit, c.czMeiTo, c.czOtherUnit, c.czOtherTo "
-        "FROM fangjian AS f LEFT JOIN ChuZu AS c ON f.fjID = c.fjID1 ORDER BY c.czFlag DESC, f.fjID, c.czID"));
+        "FROM fangjian AS f LEFT JOIN ChuZu AS c ON c.fjID1 = f.fjID AND c.czFlag = '1' "
+        "ORDER BY c.czID IS NULL, c.czID IS NULL AND NOT EXISTS (SELECT 1 FROM ChuZu AS e WHERE e.fjID1 = f.fjID), "
+        "f.fjID, c.czID"));
     const bool searching = intWho >= SearchRoomNo && intWho <= SearchLast;
     // A room is listed once; rooms are told apart by identity, since two rooms may share a number.
     QSet<qint64> listed;

@@ -72,14 +72,19 @@ QDate noReminderSent()
     return QDate(2000, 1, 1);
 }
 
-qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row)
+QString chuZuInsertSql()
 {
     const QStringList& columns = rowColumns();
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    Statement st = db.prepare(QStringLiteral("INSERT INTO ChuZu (") + columns.join(QStringLiteral(", ")) +
-                              QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    return QStringLiteral("INSERT INTO ChuZu (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+           marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row)
+{
+    Statement st = db.prepare(chuZuInsertSql());
     st.bind(1, row.fjID1);
     st.bind(2, row.czFlag);
     int i = bindEditable(st, 3, row);

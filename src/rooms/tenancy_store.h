@@ -63,6 +63,8 @@ QDate noReminderSent();
 
 // Inserts a tenancy with all its fields; the new czID, or -1 when the database refused.
 qint64 AddChuZuToMdb(Database& db, const ChuZuRow& row);
+// Its statement: every column but czID, in the order of the exchange file's tenancy line from fjID1 on.
+QString chuZuInsertSql();
 
 // Rewrites the tenant's details, dates, amounts, units, readings and remarks (czName to czBeizhu) of a
 // tenancy; the room, the flag and the reminder dates stay. False on failure or when there is no such

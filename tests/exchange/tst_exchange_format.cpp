@@ -1,6 +1,8 @@
 #include "core/helpers.h"
+#include "exchange/exchange_bytes.h"
 #include "exchange/exchange_format.h"
 
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -21,6 +23,8 @@ private Q_SLOTS:
     void decoding();
     void lineEnds_data();
     void lineEnds();
+    void utf8Validity_data();
+    void utf8Validity();
 };
 
 void ExchangeFormatTest::classifyLine_data()
@@ -164,6 +168,40 @@ void ExchangeFormatTest::lineEnds()
     for (QStringView v : exchangeLines(text))
         got << v.toString();
     QCOMPARE(got, lines);
+}
+
+// Decides whether a file is read as UTF-8 or as GB18030, so a GB18030 file must never pass as UTF-8.
+void ExchangeFormatTest::utf8Validity_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QStringEncoder gb("GB18030");
+    const QString chinese = QStringLiteral("房租\t水费 押金\r\n");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("ascii, longer than a word") << QByteArray("[fangjian]\r\n1\t101\t20\t") << true;
+    QTest::newRow("chinese") << chinese.toUtf8() << true;
+    QTest::newRow("four-byte character after ascii") << QByteArray("12345678\xF0\x9F\x98\x80") << true;
+    QTest::newRow("gb18030 chinese") << QByteArray(gb.encode(chinese)) << false;
+    QTest::newRow("cut off at the end") << QStringLiteral("押金").toUtf8().chopped(1) << false;
+    QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << false;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+    QTest::newRow("lone continuation byte") << QByteArray("abcdefgh\x80") << false;
+    QTest::newRow("lead byte, then ascii") << QByteArray("\xE6\x88\t") << false;
+}
+
+void ExchangeFormatTest::utf8Validity()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QCOMPARE(isValidUtf8(bytes), valid);
+    // Agrees with Qt's own decoder on every input that does not end in the middle of a character.
+    if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "cut off at the end") {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8.decode(bytes);
+        QCOMPARE(!utf8.hasError(), valid);
+    }
 }
 
 QTEST_GUILESS_MAIN(ExchangeFormatTest)

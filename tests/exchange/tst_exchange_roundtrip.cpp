@@ -22,6 +22,8 @@ private Q_SLOTS:
     void exportReplacesExistingFile();
     void progressTexts_data();
     void progressTexts();
+    void progressTextsOnlyWhenShown_data();
+    void progressTextsOnlyWhenShown();
     void unwritableFileFails();
     void failedExportKeepsTheOldFile();
     void exchangeFilesAreOwnerOnly();
@@ -201,6 +203,38 @@ void ExchangeRoundTripTest::progressTexts()
     QCOMPARE(statuses.at(statuses.size() - 2), doing + QStringLiteral("[交费信息]:8"));
     QCOMPARE(statuses.last(), done);
     QCOMPARE(statuses.size(), 1 + 3 + 3 + 8 + 1);
+}
+
+// A sink that shows progress only now and then gets texts only at those moments, each with the count of
+// that moment; the file is the same.
+void ExchangeRoundTripTest::progressTextsOnlyWhenShown_data()
+{
+    QTest::addColumn<int>("every");
+    QTest::addColumn<QStringList>("expected");
+    const QString doing = QStringLiteral("数据导出中...");
+    QTest::newRow("never due") << 0 << QStringList{doing + "[配置信息]:1", "数据导出完毕"};
+    // Rows in turn: rooms 1-3, tenancies 1-3, fees 1-8; due at every third row.
+    QTest::newRow("every third row") << 3 << QStringList{doing + "[配置信息]:1", doing + "[房间信息]:3",
+                                                         doing + "[租赁信息]:3", doing + "[交费信息]:3",
+                                                         doing + "[交费信息]:6", "数据导出完毕"};
+}
+
+void ExchangeRoundTripTest::progressTextsOnlyWhenShown()
+{
+    QFETCH(int, every);
+    QFETCH(QStringList, expected);
+    TestDb a;
+    fillExchangeData(a.db());
+    QStringList statuses;
+    int asked = 0;
+    const StatusSink sink([&](const QString& t) { statuses << t; },
+                          [&]() { return every > 0 && ++asked % every == 0; });
+    const QString path = a.folder() + QStringLiteral("/p.txt");
+    QVERIFY(ExportToFile(a.db(), exchangeSettings(a.db()), false, path, sink));
+    QCOMPARE(statuses, expected);
+    const QByteArray bytes = readBytes(path);
+    QVERIFY(statusesOf(a.db(), exchangeSettings(a.db()), false, path).size() == 1 + 3 + 3 + 8 + 1);
+    QCOMPARE(readBytes(path), bytes);
 }
 
 void ExchangeRoundTripTest::unwritableFileFails()
