@@ -90,12 +90,14 @@ frmMain::frmMain(Session& session, QWidget* parent)
     smsChannel_ = std::make_unique<ComChannel>();
     smsClock_ = std::make_unique<SystemSmsClock>();
     sms_ = new SmsMachinery(session.db(), *smsChannel_, *smsClock_, this);
+    sms_->engine().setLongWork(&session.longWork());
     connect(&sms_->engine(), &SendEngine::busyText, this, [this](const QString& text) { setStatus(text, 1); });
     connect(&sms_->engine(), &SendEngine::messageText, this, [this](const QString& text) { setStatus(text, 2); });
     connect(&sms_->engine(), &SendEngine::faultText, this, [this](const QString& text) { setStatus(text, 3); });
     // The reminder scan and the history's daily clean-up, on the same clock.
     reminders_ = new ReminderSchedule(session.db(), *smsClock_, this);
     reminders_->setSettings(session.settings());
+    reminders_->setLongWork(&session.longWork());
     connect(reminders_, &ReminderSchedule::statusText, this, [this](const QString& text) { setStatus(text); });
     smsRegistered_ = session.settings().deviceRegistered();
     connect(&session, &Session::settingsChanged, this, &frmMain::smsSettingsChanged);

@@ -8,6 +8,21 @@
 namespace zuke {
 
 class Database;
+class LongWorkGuard;
+
+// Long work on the window's own thread that lets events through while it runs (an import, an export, the
+// automatic backup). Timers that write to the database (the SMS queue, the reminder scan) look here and wait
+// for their next tick: their writes would otherwise land in the work's open transaction, or read data half
+// replaced.
+class LongWork
+{
+public:
+    bool running() const { return depth_ > 0; }
+
+private:
+    friend class LongWorkGuard;
+    int depth_ = 0;
+};
 
 // What one run of the program shares: the open database, the settings record, the database path and the
 // automatic backup's counter. Windows and stores get it (or the Database& they need) passed in.
@@ -36,6 +51,9 @@ public:
     // A room, tenancy, fee record or the settings changed and were stored.
     void notifyChanged();
 
+    // Set by a LongWorkGuard for as long as long work runs.
+    const LongWork& longWork() const { return longWork_; }
+
 Q_SIGNALS:
     void dataChanged();
     void settingsChanged();
@@ -45,6 +63,21 @@ private:
     PeiZhi settings_;
     QString path_;
     int backupCounter_ = 0;
+    LongWork longWork_;
+    friend class LongWorkGuard;
+};
+
+// Marks long work as running for the guard's lifetime; guards may nest (a backup inside other work).
+class LongWorkGuard
+{
+public:
+    explicit LongWorkGuard(Session& session) : work_(session.longWork_) { ++work_.depth_; }
+    ~LongWorkGuard() { --work_.depth_; }
+    LongWorkGuard(const LongWorkGuard&) = delete;
+    LongWorkGuard& operator=(const LongWorkGuard&) = delete;
+
+private:
+    LongWork& work_;
 };
 
 } // namespace zuke

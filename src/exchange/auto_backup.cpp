@@ -29,6 +29,7 @@ void AutoBackup::run()
         return;
     }
     // A failed backup is told in the status bar; the change that called it is stored already.
+    LongWorkGuard quiet(session_);
     WorkProgress progress(progress_ ? progress_->window() : nullptr, exportProgressTitle(true), progressDelayMs_);
     ExportToFile(session_.db(), session_.settings(), true, target.path,
                  exportWithProgress(

@@ -45,6 +45,7 @@ void frmJsFileOut::cmdFind_Click()
 void frmJsFileOut::cmdOK_Click()
 {
     const QString path = ui->txtOutPath->text().trimmed();
+    LongWorkGuard quiet(session_);
     WorkProgress progress(this, exportProgressTitle(false), progressDelayMs_);
     ExportToFile(
         session_.db(), session_.settings(), false, path,

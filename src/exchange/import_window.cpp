@@ -1,6 +1,7 @@
 #include "exchange/import_window.h"
 
 #include "core/config.h"
+#include "core/session.h"
 #include "exchange/import_flow.h"
 #include "exchange/progress_dialogs.h"
 #include "widgets/file_dlg.h"
@@ -50,6 +51,7 @@ void frmJsVerSelect::cmdFind_Click()
 void frmJsVerSelect::cmdOK_Click()
 {
     ui->cmdNo->setEnabled(false);
+    LongWorkGuard quiet(session_);
     WorkProgress progress(this, importProgressTitle(), progressDelayMs_);
     const ImportRun outcome = ImportFromFile(this, session_, ui->txtPath->text(), importWithProgress(progress));
     if (outcome.imported)

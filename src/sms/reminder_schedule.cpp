@@ -1,5 +1,6 @@
 #include "sms/reminder_schedule.h"
 
+#include "core/session.h"
 #include "sms/arrears_reminders.h"
 #include "sms/sms_clock.h"
 
@@ -23,9 +24,14 @@ void ReminderSchedule::start()
     prune_.start();
 }
 
+bool ReminderSchedule::databaseHeld() const
+{
+    return longWork_ && longWork_->running();
+}
+
 void ReminderSchedule::tmrQianFeeDxTimer()
 {
-    if (settings_.intDxCharge != 1)
+    if (settings_.intDxCharge != 1 || databaseHeld())
         return;
     const ReminderScan scan = ProcDx(db_, settings_, clock_.now());
     if (!scan.statusText.isEmpty())
@@ -37,7 +43,7 @@ void ReminderSchedule::tmrQianFeeDxTimer()
 void ReminderSchedule::pruneTimer()
 {
     const QDateTime now = clock_.now();
-    if (prunedOn_ == now.date())
+    if (prunedOn_ == now.date() || databaseHeld())
         return;
     // A refused clean-up is tried again at the next look.
     if (PruneDxHist(db_, settings_.DxHistKeep, now) >= 0)

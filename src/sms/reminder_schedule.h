@@ -9,6 +9,7 @@
 namespace zuke {
 
 class Database;
+class LongWork;
 class SmsClock;
 
 // The reminder scan every minute (tmrQianFeeDx) and the history's clean-up at start and once a day. Timers
@@ -22,6 +23,8 @@ public:
 
     // Read on every tick, so a saved change takes effect at the next minute.
     void setSettings(const PeiZhi& settings) { settings_ = settings; }
+    // While this work runs, both timers leave the database alone and try again at their next tick.
+    void setLongWork(const LongWork* work) { longWork_ = work; }
 
     // Cleans the history once and starts both timers.
     void start();
@@ -40,9 +43,12 @@ Q_SIGNALS:
     void remindersQueued(int count);
 
 private:
+    bool databaseHeld() const;
+
     Database& db_;
     SmsClock& clock_;
     PeiZhi settings_;
+    const LongWork* longWork_ = nullptr;
     QTimer tmrQianFeeDx_;
     QTimer prune_;
     QDate prunedOn_;

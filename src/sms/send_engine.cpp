@@ -1,6 +1,7 @@
 #include "sms/send_engine.h"
 
 #include "core/database.h"
+#include "core/session.h"
 #include "sms/com_port.h"
 #include "sms/pdu.h"
 #include "sms/sms_clock.h"
@@ -140,6 +141,11 @@ void SendEngine::writeFailed()
     ProcComInterrupt();
 }
 
+bool SendEngine::databaseHeld() const
+{
+    return longWork_ && longWork_->running();
+}
+
 SendEngine::Answer SendEngine::answer(const QString& wanted) const
 {
     const QString& recv = channel_.strComRecv();
@@ -241,6 +247,12 @@ void SendEngine::sendStep()
     }
     const Answer a = answer(link_.step == 1 ? kPrompt : kOk);
     if (a == Answer::None)
+        return;
+    // A part sent, or the message given up, is recorded once long work is over; the answer stays in the
+    // receive text until then, as nothing is written to the port meanwhile.
+    const bool records = (a == Answer::Ok && link_.step == 3) ||
+                         (a != Answer::Ok && link_.sendStart.secsTo(clock_.now()) >= kSendLimitSecs);
+    if (records && databaseHeld())
         return;
     if (a == Answer::Ok) {
         if (link_.step == 1)
@@ -372,7 +384,7 @@ void SendEngine::cancel(const DxStackEntry& e, const QString& content, const QSt
 
 void SendEngine::queueTick()
 {
-    if (blnDxClosing_ || link_.state != ComLink::Idle)
+    if (blnDxClosing_ || link_.state != ComLink::Idle || databaseHeld())
         return;
     const QDateTime now = clock_.now();
     if (link_.lastIdle.secsTo(now) < kQueuePauseSecs)

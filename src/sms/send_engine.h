@@ -12,6 +12,7 @@ namespace zuke {
 
 class ComPort;
 class Database;
+class LongWork;
 class SmsClock;
 
 // The link to the registered device and the state of the message being sent.
@@ -57,6 +58,9 @@ public:
     // StartDxEngine takes.
     void setSettings(const PeiZhi& settings) { settings_ = settings; }
     void setTimings(const EngineTimings& timings);
+    // While this work runs, the queue hands out nothing and an outcome waits to be recorded (the serial
+    // dialogue goes on): the engine writes to the database only at those two points.
+    void setLongWork(const LongWork* work) { longWork_ = work; }
 
     // Takes the registered device from the settings and starts the busy indicator.
     void StartDxEngine();
@@ -105,6 +109,7 @@ private:
     bool write(const QString& text, int deadlineMs);
     void writeFailed();
     Answer answer(const QString& wanted) const;
+    bool databaseHeld() const;
     void setState(int state);
     void resetMessage();
     void setUpComplete();
@@ -119,6 +124,7 @@ private:
     ComPort& channel_;
     SmsClock& clock_;
     PeiZhi settings_;
+    const LongWork* longWork_ = nullptr;
     ComLink link_;
     qint64 stepDeadline_ = 0;
     int busyCounter_ = 0;

@@ -30,15 +30,7 @@ qint64 addTenant(MainWindowFixture& f)
 
 void remindersOn(MainWindowFixture& f, bool on)
 {
-    f.t.changeSettings([on](PeiZhi& s) {
-        s.intDxCharge = on ? 1 : 0;
-        s.intDxPassDays = -3;
-        s.intDxEndDays = 5;
-        s.strDxContent = QStringLiteral("{房间号}{承租人}:{费用名称}");
-        s.DxSendTime = QStringLiteral("08:00");
-        s.intHaveShui = 1;
-        s.intHaveDian = s.intHaveMei = s.intHaveOther = 0;
-    });
+    f.t.changeSettings([on](PeiZhi& s) { zuke::test::setReminderSettings(s, on); });
 }
 
 QTimer* reminderTimer(MainWindowFixture& f)

@@ -43,6 +43,17 @@ PeiZhi withTestDevice(const PeiZhi& settings, bool registered)
     return s;
 }
 
+void setReminderSettings(PeiZhi& s, bool on)
+{
+    s.intDxCharge = on ? 1 : 0;
+    s.intDxPassDays = -3;
+    s.intDxEndDays = 5;
+    s.strDxContent = QStringLiteral("{房间号}{承租人}:{费用名称}");
+    s.DxSendTime = QStringLiteral("08:00");
+    s.intHaveShui = 1;
+    s.intHaveDian = s.intHaveMei = s.intHaveOther = 0;
+}
+
 QStringList queueRows(TestDb& t)
 {
     QVector<DxStackEntry> entries;

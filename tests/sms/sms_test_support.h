@@ -33,6 +33,10 @@ bool registerSmsDevice(TestDb& t, const QString& port);
 // process alone, where nothing answers; the engine takes its lock and sends nothing while the queue is empty.
 PeiZhi withTestDevice(const PeiZhi& settings, bool registered);
 
+// Reminders on (or off) from three days before each period end to five days after, at 08:00, for rent and
+// water, with the content "{房间号}{承租人}:{费用名称}".
+void setReminderSettings(PeiZhi& s, bool on);
+
 // The send queue, oldest first, one line per entry with its eight values joined by "|" and trimmed:
 // czID|intFeeType|datFeeQujian|strType|strRoomNo|strTitle|strTel|strContent. Fails the test when the queue
 // cannot be read.
