@@ -105,6 +105,13 @@ void Prompt::clearShown()
     state().offered.clear();
 }
 
+void Prompt::clearAnswers()
+{
+    state().answers.clear();
+    state().texts.clear();
+    state().fileNames.clear();
+}
+
 QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter)
 {
     if (const auto name = takeNext(state().fileNames))

@@ -29,6 +29,8 @@ public:
     // Texts of the questions and messages shown (or recorded) since the last clear.
     static QStringList shown();
     static void clearShown(); // forgets the offered texts too
+    // Forgets the answers, texts and file names given in advance and not yet taken (the dialogs' too).
+    static void clearAnswers();
 };
 
 // The same for file dialogs.

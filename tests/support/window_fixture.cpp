@@ -13,6 +13,7 @@ void resetTestState()
 {
     Prompt::setTesting(true);
     Prompt::clearShown();
+    Prompt::clearAnswers();
     Clock::reset();
 }
 

@@ -27,7 +27,8 @@ inline QString backupDoneText()
     return QStringLiteral("数据自动导出备份完毕");
 }
 
-// Prompts answer in advance and forget what they showed, the clock runs free again. Call from every init().
+// Prompts forget what they showed and the answers a test left unused, the clock runs free again. Call from every
+// init().
 void resetTestState();
 
 // The child of `root` with this objectName. A missing one fails the running test (instead of a null
