@@ -47,12 +47,25 @@ QList<QStringView> splitTabsView(QStringView line)
 
 namespace {
 
+bool isHeader(const QString& field, const QString& header)
+{
+    return field == header;
+}
+bool isHeader(QStringView field, const QString& header)
+{
+    return field == header;
+}
+bool isHeader(QByteArrayView field, const QString& header)
+{
+    return QLatin1String(field) == header; // the headers are ASCII
+}
+
 template <typename Fields> int classify(const Fields& fields)
 {
     switch (fields.size()) {
     case 1:
         for (int s = SectionPeiZhi; s <= SectionFee; ++s) {
-            if (fields.at(0) == sectionHeader(ExchangeSection(s)))
+            if (isHeader(fields.at(0), sectionHeader(ExchangeSection(s))))
                 return s;
         }
         return -1;
@@ -74,6 +87,11 @@ int ClassifyLine(const QStringList& fields)
 }
 
 int ClassifyLine(const QList<QStringView>& fields)
+{
+    return classify(fields);
+}
+
+int ClassifyLine(const std::vector<QByteArrayView>& fields)
 {
     return classify(fields);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <vector>
 
 namespace zuke {
 
@@ -27,6 +30,7 @@ QList<QStringView> splitTabsView(QStringView line);
 // 1..4 for a header line, 0 for a data line (4, 10, 31 or 35 fields), -1 for anything else.
 int ClassifyLine(const QStringList& fields);
 int ClassifyLine(const QList<QStringView>& fields);
+int ClassifyLine(const std::vector<QByteArrayView>& fields);
 
 // A stored date "2014-09-23" (optionally with " 08:30:00") as written to the file: "2014-9-23", the time
 // kept after a blank. A text that is not a stored date is written as a text.

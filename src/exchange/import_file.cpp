@@ -125,6 +125,8 @@ private:
     QString fieldText(QByteArrayView field);
     void bindText(Statement& st, int index, QByteArrayView field);
     template <typename Parse> bool parseField(QByteArrayView field, Parse parse);
+    bool bindDate(Statement& st, int index, QByteArrayView field, char (&buffer)[kStoredDateMax], int maxLength);
+    bool bindSingle(Statement& st, int index, QByteArrayView field);
     qint64 fileIdentity(QByteArrayView field);
     bool importSettings(const Fields& f);
     bool importTenancy(const Fields& f, bool& valuesOk);
@@ -220,6 +222,30 @@ bool fileSingle(QStringView text, float& out)
     return text.trimmed().isEmpty() || parseSingle(text, out) == NumberFit::Fits;
 }
 
+// A date of the file bound as its stored text, cut to maxLength characters, or NULL when the field is empty.
+// The buffer must outlive the statement's execution: the text is bound without a copy.
+bool Importer::bindDate(Statement& st, int index, QByteArrayView field, char (&buffer)[kStoredDateMax], int maxLength)
+{
+    int length = -1;
+    const bool ok = parseField(field, [&](QStringView t) {
+        length = storedDateFromExchange(t, buffer);
+        return length >= 0;
+    });
+    if (length > 0)
+        st.bindUtf8Static(index, QByteArrayView(buffer, qMin(length, maxLength)));
+    else
+        st.bindNull(index);
+    return ok;
+}
+
+bool Importer::bindSingle(Statement& st, int index, QByteArrayView field)
+{
+    float single = 0;
+    const bool ok = parseField(field, [&](QStringView t) { return fileSingle(t, single); });
+    st.bind(index, single);
+    return ok;
+}
+
 // Field numbers count from 1 in the file's order; the insert's columns follow the tenancy line from fjID1
 // on, so field n is bound at n - 1. A date that does not name a day makes the insert fail, as an unreadable
 // date literal would; tenancy dates are calendar days, so a time of day after one is not kept.
@@ -233,32 +259,18 @@ bool Importer::importTenancy(const Fields& f, bool& valuesOk)
         const QByteArrayView v = f[field - 1];
         const int index = field - 1;
         switch (kKinds[field - 1]) {
-        case 'd': {
-            int length = -1;
-            valuesOk = parseField(v,
-                                  [&](QStringView t) {
-                                      length = storedDateFromExchange(t, dates[field - 1]);
-                                      return length >= 0;
-                                  }) &&
-                       valuesOk;
-            if (length > 0)
-                tenancy_.bindUtf8Static(index, QByteArrayView(dates[field - 1], qMin(length, 10)));
-            else
-                tenancy_.bindNull(index);
+        case 'd':
+            valuesOk = bindDate(tenancy_, index, v, dates[field - 1], 10) && valuesOk;
             break;
-        }
         case 'i': { // deposit and rent are whole yuan; a value beyond the column is refused, not wrapped
             qint64 whole = 0;
             valuesOk = parseField(v, [&](QStringView t) { return fileWhole(t, whole); }) && valuesOk;
             tenancy_.bind(index, whole);
             break;
         }
-        case 's': {
-            float single = 0;
-            valuesOk = parseField(v, [&](QStringView t) { return fileSingle(t, single); }) && valuesOk;
-            tenancy_.bind(index, single);
+        case 's':
+            valuesOk = bindSingle(tenancy_, index, v) && valuesOk;
             break;
-        }
         default:
             bindText(tenancy_, index, v);
         }
@@ -278,52 +290,17 @@ bool Importer::importFee(const Fields& f, bool& valuesOk)
     for (int field = 2; field <= kFeeFields; ++field) {
         const QByteArrayView v = f[field - 1];
         switch (kKinds[field - 1]) {
-        case 'd': {
-            int length = -1;
-            valuesOk = parseField(v,
-                                  [&](QStringView t) {
-                                      length = storedDateFromExchange(t, dates[field - 1]);
-                                      return length >= 0;
-                                  }) &&
-                       valuesOk;
-            if (length > 0)
-                fee_.bindUtf8Static(field, QByteArrayView(dates[field - 1], length));
-            else
-                fee_.bindNull(field);
+        case 'd':
+            valuesOk = bindDate(fee_, field, v, dates[field - 1], kStoredDateMax) && valuesOk;
             break;
-        }
-        case 's': {
-            float single = 0;
-            valuesOk = parseField(v, [&](QStringView t) { return fileSingle(t, single); }) && valuesOk;
-            fee_.bind(field, single);
+        case 's':
+            valuesOk = bindSingle(fee_, field, v) && valuesOk;
             break;
-        }
         default:
             bindText(fee_, field, v);
         }
     }
     return valuesOk && fee_.exec();
-}
-
-// 1..4 for a header line, 0 for a data line of a section's width, -1 for anything else.
-int classifyFields(const std::vector<QByteArrayView>& fields)
-{
-    static const char* const kHeaders[] = {"[PeiZhi]", "[fangjian]", "[ChuZu]", "[Fee]"};
-    switch (fields.size()) {
-    case 1:
-        for (int s = SectionPeiZhi; s <= SectionFee; ++s) {
-            if (fields[0] == QByteArrayView(kHeaders[s - 1]))
-                return s;
-        }
-        return -1;
-    case kRoomFields:
-    case kFeeFields:
-    case kPeiZhiFields:
-    case kTenancyFields:
-        return 0;
-    default:
-        return -1;
-    }
 }
 
 // The lines the import loop below walks: each ends at CR, LF or CR LF, and a last line needs no end.
@@ -400,7 +377,7 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
         if (progress)
             progress(lineNo, lines, section);
         splitTabs(line, f);
-        const int kind = classifyFields(f);
+        const int kind = ClassifyLine(f);
         if (kind < 0)
             return stop(lineNo, QStringLiteral("导入数据时遇到数据行[") + QString::number(lineNo) +
                                     QStringLiteral("]格式错误,导入失败!"));
