@@ -11,6 +11,7 @@
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "sms/com_channel.h"
+#include "sms/group_sms.h"
 #include "sms/send_engine.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_machinery.h"
@@ -121,13 +122,7 @@ int queueCommand(Database& db, QStringList args)
                                      "nothing queued")
                           .arg(text.size())
                           .arg(width));
-    DxQueueItem item;
-    item.czID = -1;
-    item.intFeeType = 0;
-    item.datFeeQujian = QDate(2000, 1, 1);
-    item.strType = groupSmsType();
-    item.strTel = number;
-    item.strContent = text;
+    const DxQueueItem item = groupQueueItem(QString(), QString(), number, text);
     if (!AddDxStack(db, item, Clock::now())) {
         err() << "zukectl: the message could not be queued: " << db.lastError().trimmed() << "\n";
         return kDatabaseFailed;
