@@ -20,6 +20,21 @@ int GetCycleMonths(const QString& unit)
     return i < 0 ? 0 : months[i];
 }
 
+QString effectiveCycleUnit(const std::array<QString, kChargeKindCount>& units,
+                           const std::array<bool, kChargeKindCount>& collected, int kind)
+{
+    if (kind < 0 || kind >= kChargeKindCount)
+        return {};
+    if (GetCycleMonths(units[kind]) != 0)
+        return units[kind].trimmed();
+    for (int k = kind - 1; k >= 0; --k) {
+        // Rent is always collected whatever its flag says.
+        if ((k == 0 || collected[k]) && GetCycleMonths(units[k]) != 0)
+            return units[k].trimmed();
+    }
+    return {};
+}
+
 QDate GetCycleEnd(const QDate& anchor, const QString& unit, int k)
 {
     const int m = GetCycleMonths(unit);

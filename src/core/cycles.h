@@ -4,12 +4,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace zuke {
 
 // Cycle units: "月" 1, "2月" 2, "季" 3, "半年" 6, "年" 12 months. 0 for any other text.
 int GetCycleMonths(const QString& unit);
 // The five unit texts in list order.
 const QStringList& cycleUnits();
+
+// The charge kinds in the order their units fall back on each other: rent, water, electricity, gas, other.
+inline constexpr int kChargeKindCount = 5;
+
+// The unit a charge's cycles are counted in. Older files may hold a unit outside the five; such a charge keeps the
+// unit of the nearest collected kind before it (rent is always collected), so it is still billed and reminded.
+// Empty when no kind up to and including `kind` has a known unit (an unknown rent unit).
+QString effectiveCycleUnit(const std::array<QString, kChargeKindCount>& units,
+                           const std::array<bool, kChargeKindCount>& collected, int kind);
 
 // The end of the k-th cycle after the anchor: (anchor + k * months) - 1 day, computed from the anchor
 // directly so nothing drifts; adding months keeps the day or takes the target month's last day.

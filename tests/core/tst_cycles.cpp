@@ -17,6 +17,8 @@ private Q_SLOTS:
     void countCycles_data();
     void countCycles();
     void longPeriodsStayExact();
+    void unknownUnitFallsBack_data();
+    void unknownUnitFallsBack();
 };
 
 void CyclesTest::months_data()
@@ -153,6 +155,42 @@ void CyclesTest::longPeriodsStayExact()
         QCOMPARE(r.end, start.addMonths(k).addDays(-1));
         end = r.end;
     }
+}
+
+using Units = std::array<QString, kChargeKindCount>;
+using Collected = std::array<bool, kChargeKindCount>;
+Q_DECLARE_METATYPE(Units)
+Q_DECLARE_METATYPE(Collected)
+
+void CyclesTest::unknownUnitFallsBack_data()
+{
+    QTest::addColumn<Units>("units");
+    QTest::addColumn<Collected>("collected");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    const Collected all{true, true, true, true, true};
+    QTest::newRow("own unit") << Units{"月", "季", "", "", ""} << all << 1 << "季";
+    QTest::newRow("own unit padded") << Units{"月", "年 ", "", "", ""} << all << 1 << "年";
+    QTest::newRow("water unknown takes rent's") << Units{"半年", "xx", "", "", ""} << all << 1 << "半年";
+    QTest::newRow("electricity empty takes water's") << Units{"月", "季", "", "", ""} << all << 2 << "季";
+    QTest::newRow("two unknown in a row reach rent") << Units{"2月", "xx", "", "", ""} << all << 2 << "2月";
+    QTest::newRow("other takes gas's") << Units{"月", "xx", "", "年", "?"} << all << 4 << "年";
+    QTest::newRow("an uncollected kind lends nothing")
+        << Units{"月", "季", "", "", ""} << Collected{true, false, true, true, true} << 2 << "月";
+    QTest::newRow("rent lends even when its flag is off")
+        << Units{"年", "", "", "", ""} << Collected{false, false, false, false, false} << 3 << "年";
+    QTest::newRow("unknown rent has no unit") << Units{"周", "", "", "", ""} << all << 0 << "";
+    QTest::newRow("unknown rent leaves water none") << Units{"周", "xx", "", "", ""} << all << 1 << "";
+    QTest::newRow("kind out of range") << Units{"月", "月", "月", "月", "月"} << all << 5 << "";
+}
+
+void CyclesTest::unknownUnitFallsBack()
+{
+    QFETCH(Units, units);
+    QFETCH(Collected, collected);
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    QCOMPARE(effectiveCycleUnit(units, collected, kind), expected);
 }
 
 QTEST_GUILESS_MAIN(CyclesTest)
