@@ -104,8 +104,9 @@ QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettin
     for (int kind = 0; kind < kReminderKinds; ++kind) {
         if (!s.collected[kind])
             continue;
-        // A unit outside the five has no cycle: that kind is not reminded.
-        const QDate end = currentPeriodEnd(t.start, t.units[kind], kind == 0, s.endDays, today);
+        // A unit outside the five counts in the unit of the nearest collected kind before it.
+        const QDate end =
+            currentPeriodEnd(t.start, effectiveCycleUnit(t.units, s.collected, kind), kind == 0, s.endDays, today);
         if (!end.isValid())
             continue;
         ends[kind] = end;

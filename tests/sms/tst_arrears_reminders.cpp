@@ -28,7 +28,8 @@ struct TenancyCase
                       QStringLiteral("月")};
     QString remindedRent = QStringLiteral("2000-01-01");
     bool current = true;
-    bool waterCollected = true; // a setting, kept with the case it changes
+    bool waterCollected = true; // settings, kept with the case they change
+    bool electricityCollected = false;
 };
 
 } // namespace
@@ -245,6 +246,34 @@ void ArrearsRemindersTest::scan_data()
         << unknownRent << kTemplate << at("2014-02-12 10:00")
         << QStringList{"2|2014-02-14|A101/张三先生/水费/2014-02-19/A101"};
 
+    // A unit outside the five counts in the unit of the nearest collected kind before it.
+    TenancyCase unknownWater = usual;
+    unknownWater.units[1] = QStringLiteral("xx");
+    QTest::newRow("unknown water unit takes the rent's month")
+        << unknownWater << kTemplate << at("2014-03-12 10:00")
+        << QStringList{"3|2014-03-14|A101/张三先生/房租、水费/2014-03-19/A101"};
+    TenancyCase emptyElectricity = unknownWater;
+    emptyElectricity.units[2] = QString();
+    emptyElectricity.electricityCollected = true;
+    QTest::newRow("empty electricity unit takes the month water fell back on")
+        << emptyElectricity << kTemplate << at("2014-03-12 10:00")
+        << QStringList{"7|2014-03-14|A101/张三先生/房租、水费、电费/2014-03-19/A101"};
+    TenancyCase skipsUncollected = usual; // water "季" is not collected: electricity counts in the rent's month
+    skipsUncollected.waterCollected = false;
+    skipsUncollected.units[2] = QStringLiteral("xx");
+    skipsUncollected.electricityCollected = true;
+    QTest::newRow("electricity skips the uncollected water")
+        << skipsUncollected << kTemplate << at("2014-03-12 10:00")
+        << QStringList{"5|2014-03-14|A101/张三先生/房租、电费/2014-03-19/A101"};
+    TenancyCase waterAfterYearlyRent = unknownWater;
+    waterAfterYearlyRent.units[0] = QStringLiteral("年");
+    QTest::newRow("unknown water unit after a yearly rent: not at the month end")
+        << waterAfterYearlyRent << kTemplate << at("2014-02-12 10:00") << QStringList{};
+    TenancyCase noKnownUnit = unknownWater;
+    noKnownUnit.units[0] = QStringLiteral("周");
+    QTest::newRow("no known unit up to water: none")
+        << noKnownUnit << kTemplate << at("2014-03-12 10:00") << QStringList{};
+
     QTest::newRow("before the earliest hour") << usual << kTemplate << at("2014-03-12 07:59") << QStringList{};
     QTest::newRow("at the earliest hour")
         << usual << kTemplate << at("2014-03-12 08:00") << QStringList{"1|2014-03-14|" + content};
@@ -271,6 +300,7 @@ void ArrearsRemindersTest::scan()
     PeiZhi p = settingsFor(t);
     p.strDxContent = templ;
     p.intHaveShui = tenancy.waterCollected ? 1 : 0;
+    p.intHaveDian = tenancy.electricityCollected ? 1 : 0;
     const ReminderScan scan = ProcDx(t.db(), p, now);
     QCOMPARE(scan.queued.size(), queued.size());
     QCOMPARE(queueLines(t), queued);
