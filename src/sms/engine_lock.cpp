@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zuke {
@@ -32,6 +33,28 @@ int lockFile(const QString& path)
     return fd;
 }
 
+// A folder only this user can reach: a lock file in a shared folder could be made first, and so held, by
+// another user.
+bool privateFolder(const QByteArray& path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// The user's runtime folder, or else a folder of the user's own in the temporary folder; empty when neither
+// is safe.
+QString lockFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && privateFolder(runtime))
+        return QFile::decodeName(runtime);
+    const QString fallback = QDir::temp().filePath(QStringLiteral("zuke-%1").arg(::getuid()));
+    const QByteArray encoded = QFile::encodeName(fallback);
+    ::mkdir(encoded.constData(), 0700); // it may be there already; checked below either way
+    return privateFolder(encoded) ? fallback : QString();
+}
+
 } // namespace
 
 QString EngineLock::portLockPath(const QString& portName)
@@ -41,13 +64,22 @@ QString EngineLock::portLockPath(const QString& portName)
     const QString canonical = QFileInfo(path).canonicalFilePath();
     QString key = canonical.isEmpty() ? path : canonical;
     key.replace(QLatin1Char('/'), QLatin1Char('_'));
-    return QDir::temp().filePath(QStringLiteral("zuke-sms") + key + QStringLiteral(".lock"));
+    const QString folder = lockFolder();
+    return folder.isEmpty() ? QString()
+                            : QDir(folder).filePath(QStringLiteral("zuke-sms") + key + QStringLiteral(".lock"));
 }
 
 bool EngineLock::acquire(const QString& portName, QString* reason)
 {
     release();
     const QString path = portLockPath(portName);
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("no private folder for the device's lock ($XDG_RUNTIME_DIR or one of the "
+                                     "user's own in %1)")
+                          .arg(QDir::tempPath());
+        return false;
+    }
     fd_ = lockFile(path);
     if (fd_ >= 0)
         return true;

@@ -6,8 +6,9 @@ namespace zuke {
 
 // Only one send engine may drive a device: two would talk across each other on one modem. (One engine per
 // database is the database hold's work: the program and every zukectl command take it.) The lock is a small
-// file per device in the system's temporary folder, named after the device behind any link, and the system
-// releases it when the holder ends, however it ends.
+// file per device in the user's runtime folder ($XDG_RUNTIME_DIR, else a folder of the user's own in the
+// temporary folder), named after the device behind any link, and the system releases it when the holder ends,
+// however it ends.
 class EngineLock
 {
 public:
@@ -21,7 +22,7 @@ public:
     void release();
     bool held() const { return fd_ >= 0; }
 
-    // The file used, for the messages and the tests.
+    // The file used, for the messages and the tests; empty when there is no private folder for it.
     static QString portLockPath(const QString& portName);
 
 private:

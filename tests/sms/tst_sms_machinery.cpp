@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace zuke;
 using zuke::test::FakeModem;
 using zuke::test::ManualClock;
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void startsOnlyForARegisteredDevice();
     void oneSenderPerDevice();
     void exitWaitsForTheMessageBeingSent();
+    void deviceLockLivesInAPrivateFolder_data();
+    void deviceLockLivesInAPrivateFolder();
 };
 
 void SmsMachineryTest::startsOnlyForARegisteredDevice()
@@ -112,6 +117,52 @@ void SmsMachineryTest::exitWaitsForTheMessageBeingSent()
     QVERIFY(m.closeStep());
     QVERIFY(!modem.isOpen());
     QCOMPARE(GetDxStackCount(t.db()), 1); // the second message waits for the next start
+}
+
+void SmsMachineryTest::deviceLockLivesInAPrivateFolder_data()
+{
+    QTest::addColumn<bool>("runtimeSet");
+    QTest::addColumn<int>("runtimeMode");
+    QTest::addColumn<bool>("inRuntime");
+    QTest::newRow("runtime folder") << true << 0700 << true;
+    QTest::newRow("runtime folder others can enter") << true << 0755 << false;
+    QTest::newRow("runtime folder others can write") << true << 0777 << false;
+    QTest::newRow("no runtime folder") << false << 0700 << false;
+}
+
+// A lock file in a folder others can write to could be made, and held, by another user.
+void SmsMachineryTest::deviceLockLivesInAPrivateFolder()
+{
+    QFETCH(bool, runtimeSet);
+    QFETCH(int, runtimeMode);
+    QFETCH(bool, inRuntime);
+    QTemporaryDir runtime;
+    QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), mode_t(runtimeMode)) == 0);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    if (runtimeSet)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    const QString path = EngineLock::portLockPath(QStringLiteral("ttyUSB0"));
+    EngineLock lock;
+    const bool acquired = lock.acquire(QStringLiteral("ttyUSB0"));
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+
+    QVERIFY(acquired);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (inRuntime) {
+        QCOMPARE(folder, runtime.path());
+        return;
+    }
+    QCOMPARE(folder, QDir::temp().filePath(QStringLiteral("zuke-%1").arg(::getuid())));
+    struct stat st;
+    QVERIFY(::stat(QFile::encodeName(folder).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+    QCOMPARE(st.st_uid, ::getuid());
 }
 
 QTEST_GUILESS_MAIN(SmsMachineryTest)
