@@ -41,6 +41,8 @@ int usage()
              "       zukectl sms queue --to NUMBER TEXT [--db PATH] queue a message to a mobile number\n"
              "       zukectl sms run [--until-idle] [--timeout SECONDS] [--db PATH]\n"
              "                                       send the queue through the registered device\n"
+             "       zukectl sms remind [--now \"YYYY-MM-DD HH:MM\"] [--dry-run] [--db PATH]\n"
+             "                                       queue the arrears reminders due now (or at --now)\n"
              "       zukectl sms detect --to NUMBER [--port NAME]... [--only-named] [--db PATH]\n"
              "                                       find and register a phone or SMS modem; two test\n"
              "                                       messages go to NUMBER, your own mobile\n"

@@ -11,6 +11,7 @@
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "sms/com_channel.h"
+#include "sms/daily_quota.h"
 #include "sms/group_sms.h"
 #include "sms/send_engine.h"
 #include "sms/sms_clock.h"
@@ -29,8 +30,9 @@ namespace zuke {
 namespace {
 
 // Exit codes: 0 done, 1 the database failed, 2 refused (usage, no device, a bad number, another sender),
-// 3 the time given to `run` ran out.
-enum { kOk = 0, kDatabaseFailed = 1, kRefused = 2, kTimedOut = 3 };
+// 3 the time given to `run` ran out, 4 `run --until-idle` stopped with messages left that wait for the next
+// day's limit.
+enum { kOk = 0, kDatabaseFailed = 1, kRefused = 2, kTimedOut = 3, kWaitsForDayLimit = 4 };
 
 int refuse(const QString& why)
 {
@@ -71,9 +73,21 @@ int statusCommand(Database& db, const PeiZhi& settings)
               << settings.DxUserSjErr.trimmed() << "\n";
     else
         out() << "device" << tab << "none\n";
+    const QDate today = Clock::now().date();
+    const qint64 sentToday = GetDxHaveSend(db, 1, today);
     out() << "queued" << tab << GetDxStackCount(db) << "\n";
-    out() << "sent today" << tab << GetDxHaveSend(db, 1, Clock::now().date()) << "\n";
+    out() << "sent today" << tab << sentToday << "\n";
     out() << "daily limit" << tab << settings.DxDayLim << "\n";
+    // Why nothing goes out although messages are queued.
+    if (const auto top = GetDxStackTop(db)) {
+        const QueueHead head = examineQueueHead(db, *top, settings, today);
+        if (head.verdict == QuotaVerdict::WaitsToday)
+            out() << "queue" << tab << "waits for the daily limit: the next message needs " << head.partsLeft()
+                  << " parts, " << qMax<qint64>(0, settings.DxDayLim - sentToday) << " left today\n";
+        else if (head.verdict == QuotaVerdict::NeverFits)
+            out() << "queue" << tab << "the next message needs " << head.partsLeft()
+                  << " parts, more than the daily limit; it leaves the queue unsent (" << overDayLimitReason() << ")\n";
+    }
     return kOk;
 }
 
@@ -194,13 +208,18 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     QTimer idleCheck;
     if (untilIdle) {
         QObject::connect(&idleCheck, &QTimer::timeout, [&] {
-            if (engine.isIdle() && GetDxStackCount(db) == 0 && machinery.closeStep())
-                QCoreApplication::exit(kOk);
+            if (!engine.isIdle())
+                return;
+            // Done when the queue is empty, or when all that is left waits for the next day's limit.
+            const bool empty = GetDxStackCount(db) == 0;
+            if ((empty || engine.waitsForDayLimit()) && machinery.closeStep())
+                QCoreApplication::exit(empty ? kOk : kWaitsForDayLimit);
         });
         idleCheck.start(100);
     }
     if (timeoutSecs >= 0) {
-        // Whatever is still queued stays queued; a message cut off mid-send is sent again, whole, next time.
+        // Whatever is still queued stays queued; a message cut off mid-send goes on next time from its first
+        // part the device has not accepted.
         QTimer::singleShot(qint64(timeoutSecs) * 1000, [] { QCoreApplication::exit(kTimedOut); });
     }
     QString why;

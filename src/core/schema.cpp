@@ -120,6 +120,16 @@ CREATE TABLE SjDxStack (
 );
 -- The reminder scan looks every minute for each due reminder in the queue.
 CREATE INDEX SjDxStack_czID ON SjDxStack(czID, datFeeQujian);
+-- The parts of a queued message the device has accepted; they go with their queue entry.
+CREATE TABLE SjDxStackPart (
+    StackId  INTEGER NOT NULL,
+    intPart  INTEGER NOT NULL,
+    datSent  TEXT,
+    PRIMARY KEY (StackId, intPart)
+);
+CREATE TRIGGER SjDxStack_parts AFTER DELETE ON SjDxStack BEGIN
+    DELETE FROM SjDxStackPart WHERE StackId = old.StackId;
+END;
 CREATE TABLE dxhistory (
     Id           INTEGER PRIMARY KEY AUTOINCREMENT,
     datSdDate    TEXT,

@@ -1,24 +1,34 @@
 #include "sms/device_probe.h"
 
+#include "sms/at_dialogue.h"
 #include "sms/com_port.h"
 #include "sms/pdu.h"
 #include "sms/sms_clock.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zuke {
 
 namespace {
 
-const QString kOk = QStringLiteral("\r\nOK\r\n");
-const QString kError = QStringLiteral("\r\nERROR\r\n");
-const QString kPrompt = QStringLiteral("\r\n> ");
 const QString kCrLf = QStringLiteral("\r\n");
-const QChar kCtrlZ(0x1A);
 const int kModelLength = 16;
-// ESC first: a device left waiting for a PDU (a detection or a sender stopped after AT+CMGS) drops it and reads
-// the AT; a device in command mode ignores what comes before "AT".
-const QString kFirstCommand = QStringLiteral("\x1b") + QStringLiteral("AT\r");
+
+// The set-up commands after the first "AT", each written once the answer before it was OK.
+struct ProbeCommand
+{
+    DeviceProbe::Step after; // the step whose OK it follows
+    const char* text;
+    DeviceProbe::Step awaits; // the step that waits for its own answer
+};
+using Step = DeviceProbe::Step;
+const ProbeCommand kSetUp[] = {
+    {Step::AwaitAt, "ATE0", Step::AwaitEcho},
+    {Step::AwaitEcho, "AT+CGMI", Step::AwaitModel},
+    {Step::AwaitModel, "AT+CMGF=0", Step::AwaitPduMode},
+    {Step::AwaitPduMode, "AT+CNMI=0,0,0,0,0", Step::AwaitIndications},
+};
 
 } // namespace
 
@@ -65,14 +75,9 @@ bool DeviceProbe::write(const QString& text, int deadlineMs)
     return ok;
 }
 
-DeviceProbe::Answer DeviceProbe::answer(const QString& wanted) const
+at::Reply DeviceProbe::answer(const QString& wanted) const
 {
-    const QString& recv = channel_->strComRecv();
-    if (recv.contains(wanted))
-        return Answer::Ok;
-    if (recv.contains(kError))
-        return Answer::Error;
-    return clock_.tickMs() >= deadline_.atMs ? Answer::TimedOut : Answer::None;
+    return at::recognise(channel_->strComRecv(), wanted, clock_.tickMs() >= deadline_.atMs).reply;
 }
 
 // Test message 1 is announced at the standard length; test message 2, after a refusal, at one more, as some
@@ -81,7 +86,7 @@ bool DeviceProbe::announce(int which)
 {
     const PduTel tel = GetPduTel(testNumber_);
     const int length = GetCmgsLength(tel.digits, testText(which, model_), QStringLiteral("0")) + (which == 2 ? 1 : 0);
-    return write(QStringLiteral("AT+CMGS=") + QString::number(length) + QLatin1Char('\r'), timings_.commandMs);
+    return write(at::cmgs(length), timings_.commandMs);
 }
 
 // The answer to AT+CGMI: the first line after the first line end, without blanks.
@@ -102,58 +107,60 @@ void DeviceProbe::appTick()
         return;
     const auto pdu = [this](int which) {
         const PduTel tel = GetPduTel(testNumber_);
-        return write(BuildSubmitPdu(tel.digits, tel.type, testText(which, model_)) + kCtrlZ, timings_.longMs);
+        return write(at::pdu(BuildSubmitPdu(tel.digits, tel.type, testText(which, model_))), timings_.longMs);
     };
-    const auto next = [this](bool written, int step) {
+    const auto next = [this](bool written, Step step) {
         if (written)
             step_ = step;
     };
-    if (step_ == 0) {
-        next(write(kFirstCommand, timings_.commandMs), 1);
+    if (step_ == Step::Start) {
+        next(write(at::firstCommand(), timings_.commandMs), Step::AwaitAt);
         return;
     }
-    const bool wantsPrompt = step_ == 6 || step_ == 8;
-    const Answer a = answer(wantsPrompt ? kPrompt : kOk);
-    if (a == Answer::None)
+    const bool wantsPrompt = step_ == Step::AwaitPrompt1 || step_ == Step::AwaitPrompt2;
+    const at::Reply a = answer(wantsPrompt ? at::promptText() : at::okText());
+    if (a == at::Reply::None)
         return;
+    const bool ok = a == at::Reply::Wanted;
     switch (step_) {
-    case 1:
-    case 2:
-    case 3:
-    case 4: {
-        if (a != Answer::Ok) {
+    case Step::AwaitAt:
+    case Step::AwaitEcho:
+    case Step::AwaitModel:
+    case Step::AwaitPduMode: {
+        if (!ok) {
             end(Failed);
             return;
         }
-        if (step_ == 3)
+        if (step_ == Step::AwaitModel)
             takeModelName();
-        static const QString commands[] = {QStringLiteral("ATE0\r"), QStringLiteral("AT+CGMI\r"),
-                                           QStringLiteral("AT+CMGF=0\r"), QStringLiteral("AT+CNMI=0,0,0,0,0\r")};
-        next(write(commands[step_ - 1], timings_.commandMs), step_ + 1);
+        const auto* c = std::find_if(std::begin(kSetUp), std::end(kSetUp),
+                                     [this](const ProbeCommand& p) { return p.after == step_; });
+        next(write(at::command(QLatin1String(c->text)), timings_.commandMs), c->awaits);
         return;
     }
-    case 5: // some devices refuse AT+CNMI and send all the same
-        if (a == Answer::TimedOut)
+    case Step::AwaitIndications: // some devices refuse AT+CNMI and send all the same
+        if (a == at::Reply::TimedOut)
             end(Failed);
         else
-            next(announce(1), 6);
+            next(announce(1), Step::AwaitPrompt1);
         return;
-    case 6:
-    case 8:
-        if (a != Answer::Ok)
+    case Step::AwaitPrompt1:
+    case Step::AwaitPrompt2:
+        if (!ok)
             end(Failed);
         else
-            next(pdu(step_ == 6 ? 1 : 2), step_ + 1);
+            next(pdu(step_ == Step::AwaitPrompt1 ? 1 : 2),
+                 step_ == Step::AwaitPrompt1 ? Step::AwaitTest1 : Step::AwaitLast);
         return;
-    case 7:
-        firstTestAccepted_ = a == Answer::Ok;
+    case Step::AwaitTest1:
+        firstTestAccepted_ = ok;
         if (firstTestAccepted_)
-            next(write(QStringLiteral("AT+CMGL=0\r"), timings_.longMs), 9);
+            next(write(at::command(QStringLiteral("AT+CMGL=0")), timings_.longMs), Step::AwaitLast);
         else
-            next(announce(2), 8);
+            next(announce(2), Step::AwaitPrompt2);
         return;
-    case 9:
-        if (a == Answer::Ok) {
+    case Step::AwaitLast: // the list after test message 1, or test message 2's answer
+        if (ok) {
             quirk_ = firstTestAccepted_ ? QStringLiteral("0") : QStringLiteral("2");
             end(Passed);
         } else if (firstTestAccepted_) {
@@ -163,8 +170,8 @@ void DeviceProbe::appTick()
             end(Failed);
         }
         return;
-    default:
-        end(Failed);
+    case Step::Start:
+        break;
     }
 }
 

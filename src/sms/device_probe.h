@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sms/at_dialogue.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -34,6 +36,19 @@ class DeviceProbe : public QObject
     Q_OBJECT
 public:
     enum Result { Running = 0, Failed = 1, Passed = 2 };
+    // The dialogue, in order: each step but the first waits for the answer to what the one before wrote.
+    enum class Step {
+        Start,            // writes "AT" (with ESC before it)
+        AwaitAt,          // then ATE0
+        AwaitEcho,        // then AT+CGMI
+        AwaitModel,       // takes the model name, then AT+CMGF=0
+        AwaitPduMode,     // then AT+CNMI=0,0,0,0,0
+        AwaitIndications, // an ERROR still goes on: AT+CMGS for test message 1
+        AwaitPrompt1,     // then its PDU
+        AwaitTest1,       // accepted: AT+CMGL=0; refused: AT+CMGS one octet longer for test message 2
+        AwaitPrompt2,     // then its PDU
+        AwaitLast,        // the list, or test message 2's answer, decides the quirk
+    };
 
     // `channel` is open on `portName`; the probe owns it from now on and closes it when it ends.
     DeviceProbe(std::unique_ptr<ComPort> channel, const QString& portName, const QString& testNumber, SmsClock& clock,
@@ -47,7 +62,7 @@ public:
     QString modelName() const { return model_; } // up to 16 characters, no blanks
     QString quirk() const { return quirk_; }
     Result result() const { return result_; }
-    int step() const { return step_; }
+    Step step() const { return step_; }
 
     // The texts of the two test messages, sent to the landlord's own number.
     static QString testText(int which, const QString& model);
@@ -56,13 +71,11 @@ Q_SIGNALS:
     void finished(); // result() is Failed or Passed; the port is closed
 
 private:
-    enum class Answer { None, Ok, Error, TimedOut };
-
     void appTick();
     void commTick();
     bool write(const QString& text, int deadlineMs);
     bool announce(int which);
-    Answer answer(const QString& wanted) const;
+    at::Reply answer(const QString& wanted) const;
     void takeModelName();
     void end(Result result);
     void finish(Result result);
@@ -76,7 +89,7 @@ private:
     QString model_;
     QString quirk_;
     Result result_ = Running;
-    int step_ = 0;
+    Step step_ = Step::Start;
     bool firstTestAccepted_ = false;
     Result pendingFinish_ = Running; // Running: none
     QTimer TimerComm_;

@@ -2,11 +2,14 @@
 
 #include "core/database.h"
 #include "core/session.h"
+#include "sms/at_dialogue.h"
 #include "sms/com_port.h"
 #include "sms/pdu.h"
+#include "sms/send_progress.h"
 #include "sms/sms_clock.h"
 
 #include <climits>
+#include <iterator>
 
 namespace zuke {
 
@@ -19,17 +22,25 @@ const int kSetUpLimitSecs = 10;
 const int kSendLimitSecs = 40;
 const int kCard = 1;
 
-const QString kOk = QStringLiteral("\r\nOK\r\n");
-const QString kError = QStringLiteral("\r\nERROR\r\n");
-const QString kPrompt = QStringLiteral("\r\n> ");
+struct SetUpCommand
+{
+    const char* text;
+    int deadlineMs;
+    bool errorSetsUp; // an ERROR answer completes this step all the same
+};
 
-// The set-up sequence: each command is written on an even step and its answer looked for on the next.
-// The first begins with ESC: a device still waiting for a PDU (its sender stopped after AT+CMGS, killed or
-// unplugged) drops it and reads the AT; a device in command mode ignores what comes before "AT".
-const QString kSetUpCommands[] = {QStringLiteral("\x1b"
-                                                 "AT"),
-                                  QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"),
-                                  QStringLiteral("AT+CNMI=0,0,0,0,0")};
+// The set-up sequence, each command written and its answer awaited in turn. The first goes with ESC before it
+// (at::firstCommand). Some devices refuse AT+CNMI; they are set up all the same.
+const SetUpCommand kSetUp[] = {
+    {"AT", kCommandDeadlineMs, false},
+    {"ATE0", kCommandDeadlineMs, false},
+    {"AT+CMGF=0", kCommandDeadlineMs, false},
+    {"AT+CNMI=0,0,0,0,0", kCommandDeadlineMs, true},
+};
+const int kSetUpSteps = int(std::size(kSetUp));
+
+// The two commands of each part: AT+CMGS announces it, the PDU follows the prompt.
+enum SendStep { AnnouncePart = 0, WritePdu = 1 };
 
 QString cardText()
 {
@@ -62,7 +73,7 @@ void SendEngine::StartDxEngine()
     link_.deviceName = settings_.DxUser.trimmed().left(16);
     link_.portName = settings_.DxUserCom.trimmed();
     link_.quirk = settings_.DxUserSjErr.text();
-    setState(ComLink::Idle);
+    setState(ComLink::State::Idle);
     link_.lastIdle = clock_.now().addSecs(-kQueuePauseSecs); // the queue may start at once
     TimerDx_.start();
 }
@@ -95,7 +106,7 @@ void SendEngine::CloseComWhenIdle()
         channel_.CloseComWhenIdle();
 }
 
-void SendEngine::setState(int state)
+void SendEngine::setState(ComLink::State state)
 {
     if (link_.state == state)
         return;
@@ -103,16 +114,19 @@ void SendEngine::setState(int state)
     Q_EMIT stateChanged(state);
 }
 
-void SendEngine::StartDxSend(const DxStackEntry& entry, const QStringList& parts)
+void SendEngine::StartDxSend(const DxStackEntry& entry, const QStringList& parts, int firstPart)
 {
+    waitsForDayLimit_ = false;
     link_.current = entry;
     link_.parts = parts;
     link_.lastPart = int(parts.size()) - 1;
-    link_.currentPart = 0;
-    link_.step = 0;
+    link_.currentPart = qBound(0, firstPart, link_.lastPart);
+    link_.step = AnnouncePart;
+    link_.awaitingAnswer = false;
+    link_.refusal.clear();
     link_.sendStart = clock_.now();
     link_.lastIdle = link_.sendStart;
-    setState(ComLink::Sending);
+    setState(ComLink::State::Sending);
     TimerMainApp_.start();
 }
 
@@ -122,9 +136,9 @@ void SendEngine::engineTick()
         ProcComInterrupt();
         return;
     }
-    if (link_.state == ComLink::SettingUp)
+    if (link_.state == ComLink::State::SettingUp)
         setUpStep();
-    else if (link_.state == ComLink::Sending)
+    else if (link_.state == ComLink::State::Sending)
         sendStep();
 }
 
@@ -146,132 +160,137 @@ bool SendEngine::databaseHeld() const
     return longWork_ && longWork_->running();
 }
 
-SendEngine::Answer SendEngine::answer(const QString& wanted) const
+at::Answer SendEngine::answer(const QString& wanted) const
 {
-    const QString& recv = channel_.strComRecv();
-    if (recv.contains(wanted))
-        return Answer::Ok;
-    if (recv.contains(kError))
-        return Answer::Error;
-    return clock_.tickMs() >= stepDeadline_ ? Answer::TimedOut : Answer::None;
+    return at::recognise(channel_.strComRecv(), wanted, clock_.tickMs() >= stepDeadline_);
+}
+
+void SendEngine::noteRefusal(const at::Answer& a)
+{
+    // Shown once for each new reason: the engine retries a refused part until its time limit.
+    if (a.refusal.isEmpty() || a.refusal == link_.refusal)
+        return;
+    link_.refusal = a.refusal;
+    Q_EMIT messageText(cardText() + QStringLiteral("设备拒绝：") + a.refusal);
 }
 
 void SendEngine::setUpStep()
 {
-    const int step = link_.step;
-    if (step % 2 == 0) {
-        const QString command = kSetUpCommands[step / 2] + QLatin1Char('\r');
-        if (step == 0 && !channel_.isOpen()) {
+    const SetUpCommand& c = kSetUp[link_.step];
+    if (!link_.awaitingAnswer) {
+        const QString text = link_.step == 0 ? at::firstCommand() : at::command(QLatin1String(c.text));
+        if (link_.step == 0 && !channel_.isOpen()) {
             if (!channel_.OpenCom(link_.portName)) {
                 ProcComOverTimeOrOpenFailure(0);
                 return;
             }
-            if (!write(command, kCommandDeadlineMs))
+            if (!write(text, c.deadlineMs))
                 return; // the next tick writes again through the port just opened
-        } else if (!write(command, kCommandDeadlineMs)) {
+        } else if (!write(text, c.deadlineMs)) {
             writeFailed();
             return;
         }
-        link_.step = step + 1;
+        link_.awaitingAnswer = true;
         return;
     }
-    const Answer a = answer(kOk);
-    if (a == Answer::None)
+    const at::Answer a = answer(at::okText());
+    if (a.reply == at::Reply::None)
         return;
-    if (step == 7 && a == Answer::Error) { // some devices refuse AT+CNMI; they are set up all the same
-        setUpComplete();
-        return;
-    }
-    if (a == Answer::Ok) {
-        if (step == 7)
+    noteRefusal(a);
+    link_.awaitingAnswer = false;
+    const bool last = link_.step + 1 == kSetUpSteps;
+    if (a.reply == at::Reply::Wanted || (a.reply == at::Reply::Error && c.errorSetsUp)) {
+        if (last)
             setUpComplete();
         else
-            link_.step = step + 1;
+            ++link_.step;
         return;
     }
-    if (step == 7)
+    if (last)
         Q_EMIT faultText(QString());
-    link_.step = step - 1;
-    ProcComOverTimeOrOpenFailure(1);
+    ProcComOverTimeOrOpenFailure(1); // the same command is written again until the 10 s limit
 }
 
 void SendEngine::setUpComplete()
 {
     link_.setUp = true;
+    link_.awaitingAnswer = false;
     if (link_.sendWaiting) {
-        link_.step = 0;
+        link_.step = AnnouncePart;
         link_.sendWaiting = false;
         link_.sendStart = clock_.now(); // the 40 s limit starts again
-        setState(ComLink::Sending);
+        setState(ComLink::State::Sending);
     } else {
-        setState(ComLink::Idle);
+        setState(ComLink::State::Idle);
         TimerMainApp_.stop();
     }
     Q_EMIT faultText(QString());
 }
 
+QString SendEngine::content() const
+{
+    QString text;
+    for (const QString& part : link_.parts)
+        text += part.trimmed();
+    return text;
+}
+
 void SendEngine::sendStep()
 {
-    QString content;
-    for (const QString& part : std::as_const(link_.parts))
-        content += part.trimmed();
+    const QString content = this->content();
     const QString part = link_.parts.value(link_.currentPart).trimmed();
     const PduTel tel = GetPduTel(link_.current.strTel.trimmed());
 
-    switch (link_.step) {
-    case 0:
-        if (!link_.setUp || !channel_.isOpen()) {
-            setState(ComLink::SettingUp);
+    if (!link_.awaitingAnswer) {
+        if (link_.step == AnnouncePart && (!link_.setUp || !channel_.isOpen())) {
+            setState(ComLink::State::SettingUp);
             link_.step = 0;
             link_.sendWaiting = true;
             link_.setUpStart = clock_.now();
             return;
         }
-        if (!write(QStringLiteral("AT+CMGS=") + QString::number(GetCmgsLength(tel.digits, part, link_.quirk)) +
-                       QLatin1Char('\r'),
-                   kCommandDeadlineMs)) {
+        const bool written = link_.step == AnnouncePart
+                                 ? write(at::cmgs(GetCmgsLength(tel.digits, part, link_.quirk)), kCommandDeadlineMs)
+                                 : write(at::pdu(BuildSubmitPdu(tel.digits, tel.type, part)), kPduDeadlineMs);
+        if (!written) {
             writeFailed();
             return;
         }
-        link_.step = 1;
+        link_.awaitingAnswer = true;
         return;
-    case 2:
-        if (!write(BuildSubmitPdu(tel.digits, tel.type, part) + QChar(26), kPduDeadlineMs)) {
-            writeFailed();
-            return;
-        }
-        link_.step = 3;
-        return;
-    default:
-        break;
     }
-    const Answer a = answer(link_.step == 1 ? kPrompt : kOk);
-    if (a == Answer::None)
+    const at::Answer a = answer(link_.step == AnnouncePart ? at::promptText() : at::okText());
+    if (a.reply == at::Reply::None)
         return;
+    const bool wanted = a.reply == at::Reply::Wanted;
     // A part sent, or the message given up, is recorded once long work is over; the answer stays in the
     // receive text until then, as nothing is written to the port meanwhile.
-    const bool records = (a == Answer::Ok && link_.step == 3) ||
-                         (a != Answer::Ok && link_.sendStart.secsTo(clock_.now()) >= kSendLimitSecs);
+    const bool records =
+        (wanted && link_.step == WritePdu) || (!wanted && link_.sendStart.secsTo(clock_.now()) >= kSendLimitSecs);
     if (records && databaseHeld())
         return;
-    if (a == Answer::Ok) {
-        if (link_.step == 1)
-            link_.step = 2;
+    noteRefusal(a);
+    link_.awaitingAnswer = false;
+    if (wanted) {
+        if (link_.step == AnnouncePart)
+            link_.step = WritePdu;
         else
             partSent(content);
         return;
     }
-    link_.step = 0; // the part is tried again from AT+CMGS until the 40 s limit
+    link_.step = AnnouncePart; // the part is tried again from AT+CMGS until the 40 s limit
     ProcDxSendOverTime(content);
 }
 
 void SendEngine::partSent(const QString& content)
 {
-    // Each part counts once, whatever happens to the parts after it.
-    AddDxHaveSendToMdb(db_, kCard, clock_.now().date());
+    // Each part counts once, whatever happens to the parts after it. The count and the progress are stored
+    // together: after a crash the message goes on from the next part, and the counter knows of this one. A
+    // refused write sends the rest all the same, uncounted, as a counter that cannot be updated always did.
+    RecordDxPartAccepted(db_, link_.current.StackId, link_.currentPart, clock_.wallNow());
     if (link_.currentPart < link_.lastPart) {
         ++link_.currentPart;
-        link_.step = 0;
+        link_.step = AnnouncePart;
         return;
     }
     recordSent(content);
@@ -284,7 +303,7 @@ void SendEngine::recordSent(const QString& content)
     // The history row, the tenancy's reminded period and the queue row go together or not at all.
     db_.begin();
     const QString histFailure =
-        SaveDxHist(db_, historyOf(e, content, link_.lastPart + 1, smsSentStatus(), QString()), clock_.now());
+        SaveDxHist(db_, historyOf(e, content, link_.lastPart + 1, smsSentStatus(), QString()), clock_.wallNow());
     if (!histFailure.isEmpty())
         Q_EMIT messageText(histFailure);
     Q_EMIT messageText(cardText() + type + QStringLiteral("发送成功"));
@@ -305,8 +324,11 @@ void SendEngine::resetMessage()
     link_.parts.clear();
     link_.lastPart = 0;
     link_.currentPart = 0;
+    link_.step = 0;
+    link_.awaitingAnswer = false;
     link_.sendWaiting = false;
-    setState(ComLink::Idle);
+    link_.refusal.clear();
+    setState(ComLink::State::Idle);
 }
 
 DxHistRecord SendEngine::historyOf(const DxStackEntry& e, const QString& content, int parts, const QString& status,
@@ -358,9 +380,10 @@ void SendEngine::ProcDxSendOverTime(const QString& content)
     // Removing the entry and recording the failure go together, so a crash between them loses nothing.
     db_.begin();
     DelDxStackFromMdb(db_, e.StackId);
-    Q_EMIT messageText(cardText() + e.strType.trimmed() + QStringLiteral("发送失败，短信发送异常"));
-    const QString histFailure =
-        SaveDxHist(db_, historyOf(e, content, 0, smsFailedStatus(), QStringLiteral("短信发送异常")), clock_.now());
+    // The device's last refusal, when it gave one, tells the landlord why (no credit, a wrong number, ...).
+    const QString reason = link_.refusal.isEmpty() ? QStringLiteral("短信发送异常") : link_.refusal;
+    Q_EMIT messageText(cardText() + e.strType.trimmed() + QStringLiteral("发送失败，") + reason);
+    const QString histFailure = SaveDxHist(db_, historyOf(e, content, 0, smsFailedStatus(), reason), clock_.wallNow());
     if (!histFailure.isEmpty())
         Q_EMIT messageText(histFailure);
     if (!db_.commit())
@@ -374,7 +397,7 @@ void SendEngine::cancel(const DxStackEntry& e, const QString& content, const QSt
     // The history row and the removal go together: a crash between them neither loses the entry nor
     // records it twice, and the tick writes the file once.
     db_.begin();
-    const QString failure = SaveDxHist(db_, historyOf(e, content, 0, smsCancelledStatus(), reason), clock_.now());
+    const QString failure = SaveDxHist(db_, historyOf(e, content, 0, smsCancelledStatus(), reason), clock_.wallNow());
     if (!failure.isEmpty())
         Q_EMIT messageText(failure);
     DelDxStackFromMdb(db_, e.StackId);
@@ -384,14 +407,17 @@ void SendEngine::cancel(const DxStackEntry& e, const QString& content, const QSt
 
 void SendEngine::queueTick()
 {
-    if (blnDxClosing_ || link_.state != ComLink::Idle || databaseHeld())
+    if (blnDxClosing_ || link_.state != ComLink::State::Idle || databaseHeld())
         return;
-    const QDateTime now = clock_.now();
-    if (link_.lastIdle.secsTo(now) < kQueuePauseSecs)
+    if (link_.lastIdle.secsTo(clock_.now()) < kQueuePauseSecs)
         return;
+    // Stored times and the quota's day are the real ones (the limits above may run faster in a test).
+    const QDateTime now = clock_.wallNow();
     const auto top = GetDxStackTop(db_);
-    if (!top)
+    if (!top) {
+        waitsForDayLimit_ = false;
         return;
+    }
     const QString head = DxHead(settings_.DxTail.text());
 
     // An entry may wait until 00:59 of the day DxStackKeep days after the day it was queued: the hours on the
@@ -402,21 +428,44 @@ void SendEngine::queueTick()
         cancel(*top, head + top->strContent.trimmed(), QStringLiteral("手机短信发送时间过期"));
         return;
     }
-    const QStringList parts = SplitDxContent(top->strContent.trimmed(), settings_.DxTail.text());
-    if (parts.isEmpty()) { // nothing to send: recorded as cancelled rather than left blocking the queue
+    const QueueHead next = examineQueueHead(db_, *top, settings_, now.date());
+    if (next.parts.isEmpty()) { // nothing to send: recorded as cancelled rather than left blocking the queue
         cancel(*top, head, QStringLiteral("短信内容为空"));
         return;
     }
-    // The quota counts parts; the head waits (and so does everything behind it) until all its parts fit.
-    if (settings_.DxDayLim - GetDxHaveSend(db_, kCard, now.date()) < parts.size())
+    // The quota counts parts, only those not yet accepted. A message that needs more than a whole day allows
+    // would hold every message behind it for ever: it leaves the queue as an expired one does.
+    switch (next.verdict) {
+    case QuotaVerdict::NeverFits:
+        Q_EMIT messageText(cardText() + top->strType.trimmed() + QStringLiteral("取消发送，") + overDayLimitReason());
+        cancel(*top, head + top->strContent.trimmed(), overDayLimitReason());
         return;
-    StartDxSend(*top, parts);
+    case QuotaVerdict::WaitsToday:
+        // The head waits, and so does everything behind it, until all its parts fit (the next day at the latest).
+        if (!waitsForDayLimit_) {
+            waitsForDayLimit_ = true;
+            Q_EMIT messageText(waitsForDayLimitText(GetDxHaveSend(db_, kCard, now.date()), settings_.DxDayLim));
+        }
+        return;
+    case QuotaVerdict::Fits:
+        break;
+    }
+    sendHead(next);
+}
+
+void SendEngine::sendHead(const QueueHead& head)
+{
+    StartDxSend(head.entry, head.parts, head.accepted);
+    // Every part was accepted before the sender stopped, but the message was not yet recorded: it is recorded
+    // now, without sending anything again.
+    if (head.partsLeft() == 0)
+        recordSent(content());
 }
 
 void SendEngine::busyTick()
 {
     QString text;
-    if (link_.state == ComLink::Idle) {
+    if (link_.state == ComLink::State::Idle) {
         busyCounter_ = 0;
     } else {
         busyCounter_ = (busyCounter_ + 1) % 8;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/peizhi.h"
+#include "sms/at_dialogue.h"
+#include "sms/daily_quota.h"
 #include "sms/sms_store.h"
 
 #include <QDateTime>
@@ -18,15 +20,17 @@ class SmsClock;
 // The link to the registered device and the state of the message being sent.
 struct ComLink
 {
-    enum State { Idle = 0, SettingUp = 1, Sending = 2 };
+    enum class State { Idle = 0, SettingUp = 1, Sending = 2 };
 
     QString deviceName; // DxUser, up to 16 characters
     QString portName;   // DxUserCom, whole ("ttyUSB0", "pts/7", "/dev/gsm0")
     QString quirk;      // DxUserSjErr
-    int state = Idle;
-    int step = 0;
-    DxStackEntry current; // StackId 0 when there is none
-    QStringList parts;    // as many as the message needs
+    State state = State::Idle;
+    int step = 0;                // the command within the set-up, or within a part (AT+CMGS, then the PDU)
+    bool awaitingAnswer = false; // the step's command is written; its answer is awaited
+    QString refusal;             // the device's last refusal with its code, for the message being sent
+    DxStackEntry current;        // StackId 0 when there is none
+    QStringList parts;           // as many as the message needs
     int lastPart = 0;
     int currentPart = 0;
     bool sendWaiting = false; // a send waits for the set-up to finish
@@ -70,8 +74,9 @@ public:
     void startQueue();
     void stopQueue();
 
-    // Hands one queued message with its parts to the engine.
-    void StartDxSend(const DxStackEntry& entry, const QStringList& parts);
+    // Hands one queued message with its parts to the engine, to be sent from part `firstPart` on (the parts
+    // before it were accepted by the device before a restart).
+    void StartDxSend(const DxStackEntry& entry, const QStringList& parts, int firstPart = 0);
 
     // While set, the queue hands out nothing new (the program is closing, or the device being deregistered).
     void setClosing(bool closing) { blnDxClosing_ = closing; }
@@ -79,7 +84,10 @@ public:
 
     // Closes the port once the engine is idle: at once, or when the last write has gone out.
     void CloseComWhenIdle();
-    bool isIdle() const { return link_.state == ComLink::Idle; }
+    bool isIdle() const { return link_.state == ComLink::State::Idle; }
+    // The message at the head of the queue fits into a day's limit but not into what is left of today's: the
+    // queue waits for the next day.
+    bool waitsForDayLimit() const { return waitsForDayLimit_; }
     bool portOpen() const;
     const ComLink& link() const { return link_; }
 
@@ -97,20 +105,21 @@ Q_SIGNALS:
     void busyText(const QString& text);    // panel 2: zero to seven ">" while setting up or sending
     void messageText(const QString& text); // panel 3: what happened to the message or the device
     void faultText(const QString& text);   // panel 4: "短信猫故障", or empty once the device is set up
-    void stateChanged(int state);
+    void stateChanged(zuke::ComLink::State state);
 
 private:
-    enum class Answer { None, Ok, Error, TimedOut };
-
     void setUpStep();
     void sendStep();
     void partSent(const QString& content);
+    void sendHead(const QueueHead& head);
+    QString content() const;
     void recordSent(const QString& content);
     bool write(const QString& text, int deadlineMs);
     void writeFailed();
-    Answer answer(const QString& wanted) const;
+    at::Answer answer(const QString& wanted) const;
+    void noteRefusal(const at::Answer& a);
     bool databaseHeld() const;
-    void setState(int state);
+    void setState(ComLink::State state);
     void resetMessage();
     void setUpComplete();
     void cancel(const DxStackEntry& entry, const QString& content, const QString& reason);
@@ -130,6 +139,7 @@ private:
     int busyCounter_ = 0;
     QString busyText_;
     bool blnDxClosing_ = false;
+    bool waitsForDayLimit_ = false;
     QTimer TimerMainApp_;
     QTimer tmrSjDxStack_;
     QTimer TimerDx_;

@@ -19,6 +19,11 @@ QDateTime TimeLapseClock::now() const
     return start_.addMSecs(tickMs());
 }
 
+QDateTime TimeLapseClock::wallNow() const
+{
+    return Clock::now();
+}
+
 qint64 TimeLapseClock::tickMs() const
 {
     return qint64(double(started_.elapsed()) * rate_);

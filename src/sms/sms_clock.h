@@ -14,6 +14,9 @@ public:
     virtual ~SmsClock() = default;
     virtual QDateTime now() const = 0;
     virtual qint64 tickMs() const = 0;
+    // The time written into the database and the day the quota counts: the real time, even when now() runs
+    // faster, so that nothing stored lies in the future.
+    virtual QDateTime wallNow() const { return now(); }
 };
 
 // The program's clock: Clock::now() (which tests may freeze) and the system's steady count.
@@ -37,6 +40,7 @@ public:
     explicit TimeLapseClock(double rate);
     QDateTime now() const override;
     qint64 tickMs() const override;
+    QDateTime wallNow() const override;
 
 private:
     double rate_;

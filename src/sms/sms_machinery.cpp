@@ -1,6 +1,7 @@
 #include "sms/sms_machinery.h"
 
 #include "sms/com_port.h"
+#include "sms/send_progress.h"
 #include "sms/sms_store.h"
 
 namespace zuke {
@@ -20,6 +21,9 @@ bool SmsMachinery::start(const PeiZhi& settings, QString* why)
     if (!lock_.held() && !lock_.acquire(port, why))
         return false;
     lockedPort_ = port;
+    // A file made before the engine kept its progress gets the table now; without it a message cut off
+    // midway would start again from its first part.
+    addSendProgress(db_);
     engine_.setSettings(settings);
     engine_.setClosing(false);
     engine_.StartDxEngine();

@@ -109,8 +109,8 @@ void TimersWaitForLongWorkTest::queueWaitsForExport()
     bool exporting = false;
     int takenDuring = 0;
     int takenAfter = 0;
-    connect(&engine, &SendEngine::stateChanged, this, [&](int state) {
-        if (state == ComLink::Sending)
+    connect(&engine, &SendEngine::stateChanged, this, [&](ComLink::State state) {
+        if (state == ComLink::State::Sending)
             ++(exporting ? takenDuring : takenAfter);
     });
     const QString target = f.t.folder() + QStringLiteral("/out.txt");

@@ -322,7 +322,7 @@ void SettingsDeviceTest::deregistration()
     QVERIFY(test::queueGroupMessage(r.t, QStringLiteral("第一条")));
     if (waits) {
         QVERIFY(test::queueGroupMessage(r.t, QStringLiteral("还在排队")));
-        QVERIFY(QTest::qWaitFor([&] { return machinery.engine().link().state == ComLink::Sending; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return machinery.engine().link().state == ComLink::State::Sending; }, 10000));
     } else {
         QVERIFY(QTest::qWaitFor([&] { return GetDxStackCount(r.t.db()) == 0 && machinery.engine().isIdle(); }, 20000));
     }

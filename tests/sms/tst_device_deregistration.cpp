@@ -117,7 +117,7 @@ void DeviceDeregistrationTest::waitsForTheMessageBeingSent()
     QVERIFY(r.start({"--delay", "400"})); // every answer takes a while
     QVERIFY(r.queue(QStringLiteral("正在发送")));
     QVERIFY(r.queue(QStringLiteral("还在排队")));
-    QVERIFY(QTest::qWaitFor([&] { return r.engine->link().state == ComLink::Sending; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return r.engine->link().state == ComLink::State::Sending; }, 10000));
 
     r.deregistration->start();
     QVERIFY(!r.outcome);

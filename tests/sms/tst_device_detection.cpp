@@ -360,7 +360,8 @@ void DeviceDetectionTest::aLaterWriteNeverShortensTheSharedDeadline()
     QVERIFY(a.OpenCom(QStringLiteral("rfcomm0")));
     DeviceProbe probeA(std::move(ownedA), QStringLiteral("rfcomm0"), kTo, clock, deadline, timings);
     probeA.start();
-    QVERIFY(QTest::qWaitFor([&] { return probeA.step() == 7; }, 2000)); // test message 1 written at 0 ms
+    QVERIFY(QTest::qWaitFor([&] { return probeA.step() == DeviceProbe::Step::AwaitTest1; },
+                            2000)); // test message 1 written at 0 ms
     QCOMPARE(deadline.atMs, 8000);
 
     clock.ms = 1000;
@@ -379,10 +380,11 @@ void DeviceDetectionTest::aLaterWriteNeverShortensTheSharedDeadline()
 
     clock.ms = 5000; // past the 3 s of B's "AT", not past the 8 s of A's test message
     QTest::qWait(100);
-    QCOMPARE(probeA.step(), 7);
+    QCOMPARE(probeA.step(), DeviceProbe::Step::AwaitTest1);
     QCOMPARE(probeB.result(), DeviceProbe::Running);
     clock.ms = 8000;
-    QVERIFY(QTest::qWaitFor([&] { return probeA.step() == 8; }, 2000)); // now test message 2 is announced
+    QVERIFY(QTest::qWaitFor([&] { return probeA.step() == DeviceProbe::Step::AwaitPrompt2; },
+                            2000)); // now test message 2 is announced
 }
 
 void DeviceDetectionTest::portOrder_data()

@@ -4,10 +4,12 @@
 #include "core/database.h"
 #include "fake_modem.h"
 #include "sms/pdu.h"
+#include "sms/send_progress.h"
 #include "test_db.h"
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace zuke;
@@ -112,6 +114,8 @@ private Q_SLOTS:
     void setUpFailures_data();
     void setUpFailures();
     void sendFailureAfterFortySecondsRecordedOnce();
+    void refusalSeenAtOnceAndGivenAsTheReason_data();
+    void refusalSeenAtOnceAndGivenAsTheReason();
     void partsCountedAndRecordedOnce_data();
     void partsCountedAndRecordedOnce();
     void laterPartFailingLeavesEarlierPartsCounted();
@@ -119,8 +123,13 @@ private Q_SLOTS:
     void quotaHoldsTheHeadAndEverythingBehind();
     void expiry_data();
     void expiry();
-    void lostLinkResendsFromTheFirstPart_data();
-    void lostLinkResendsFromTheFirstPart();
+    void headOverTheDayLimitLeavesTheQueue_data();
+    void headOverTheDayLimitLeavesTheQueue();
+    void waitingForTheDayLimitIsToldOnce();
+    void lostLinkResumesFromThePartInFlight_data();
+    void lostLinkResumesFromThePartInFlight();
+    void restartResumesFromTheFirstPartNotAccepted_data();
+    void restartResumesFromTheFirstPartNotAccepted();
     void reminderRecording_data();
     void reminderRecording();
     void queuePausesAndClosingHoldsIt();
@@ -236,6 +245,69 @@ void SendEngineTest::sendFailureAfterFortySecondsRecordedOnce()
     QVERIFY(rows[0].datSdDate > firstFailure);
     QVERIFY(r.engine->link().setUp); // a send failure leaves the device set up
     QCOMPARE(r.modem.count(QStringLiteral("ATE0")), 1);
+}
+
+void SendEngineTest::refusalSeenAtOnceAndGivenAsTheReason_data()
+{
+    QTest::addColumn<bool>("toPdu"); // else to AT+CMGS
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("+CMS ERROR to the PDU") << true << "\r\n+CMS ERROR: 500\r\n"
+                                           << "+CMS ERROR: 500 未知错误";
+    QTest::newRow("no credit") << true << "\r\n+CMS ERROR: 21\r\n"
+                               << "+CMS ERROR: 21 短信被拒收(欠费或停机)";
+    QTest::newRow("+CME ERROR to AT+CMGS") << false << "\r\n+CME ERROR: 10\r\n"
+                                           << "+CME ERROR: 10 未插SIM卡";
+    QTest::newRow("a code without a reason") << true << "\r\n+CMS ERROR: 777\r\n"
+                                             << "+CMS ERROR: 777";
+}
+
+// A refusal with its code counts as soon as it arrives, not after the answer's 3 s or 8 s; it is shown once, the
+// part is tried again until the 40 s limit, and the failure is recorded with the device's reason.
+void SendEngineTest::refusalSeenAtOnceAndGivenAsTheReason()
+{
+    QFETCH(bool, toPdu);
+    QFETCH(QString, answer);
+    QFETCH(QString, reason);
+    Rig r;
+    r.modem.answer = [&](const QString& c) {
+        const bool refused = toPdu ? FakeModem::isPdu(c) : c.startsWith(QLatin1String("AT+CMGS="));
+        return refused ? answer : FakeModem::standardAnswer(c);
+    };
+    r.queue(QStringLiteral("你好"));
+    r.engine->queueTick();
+    const auto refusedWritten = [&] {
+        return std::any_of(r.modem.commands.begin(), r.modem.commands.end(), [&](const QString& c) {
+            return toPdu ? FakeModem::isPdu(c) : c.startsWith(QLatin1String("AT+CMGS="));
+        });
+    };
+    while (!refusedWritten()) {
+        r.clock.advance(200);
+        r.engine->engineTick();
+    }
+    // One tick after the refused write: seen, shown, and the part starts again from AT+CMGS on the next.
+    const int announcements = r.modem.count(QStringLiteral("AT+CMGS="));
+    r.clock.advance(200);
+    r.engine->engineTick();
+    QCOMPARE(r.messages, QStringList{QStringLiteral("[卡1]设备拒绝：") + reason});
+    r.clock.advance(200);
+    r.engine->engineTick();
+    QCOMPARE(r.modem.count(QStringLiteral("AT+CMGS=")), announcements + 1);
+
+    while (!r.engine->isIdle()) {
+        r.clock.advance(200);
+        r.engine->engineTick();
+    }
+    // Given up 40 s after the send began (the set-up took its first seconds); every try was answered at once,
+    // where waiting for each answer's deadline would have allowed a handful.
+    QVERIFY(r.clock.now() >= kStart.addSecs(40) && r.clock.now() < kStart.addSecs(43));
+    QVERIFY(r.modem.count(QStringLiteral("AT+CMGS=")) > 30);
+    QCOMPARE(r.messages, (QStringList{QStringLiteral("[卡1]设备拒绝：") + reason,
+                                      QStringLiteral("[卡1]群发短信发送失败，") + reason}));
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.strStatus, smsFailedStatus());
+    QCOMPARE(rows[0].rec.strFor, reason);
 }
 
 void SendEngineTest::partsCountedAndRecordedOnce_data()
@@ -378,21 +450,107 @@ void SendEngineTest::expiry()
     QCOMPARE(r.modem.commands.isEmpty(), expired); // an expired entry never reaches the device
 }
 
-void SendEngineTest::lostLinkResendsFromTheFirstPart_data()
+void SendEngineTest::headOverTheDayLimitLeavesTheQueue_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<int>("headLength");
+    QTest::addColumn<int>("acceptedBefore"); // parts of the head the device accepted before a restart
+    QTest::addColumn<bool>("cancelled");
+    // 207 characters with a signature make four parts.
+    QTest::newRow("four parts, limit 2") << 2 << "物业" << 207 << 0 << true;
+    QTest::newRow("two parts, limit 1") << 1 << "" << 100 << 0 << true;
+    QTest::newRow("three parts, limit 3: sent") << 3 << "" << 180 << 0 << false;
+    QTest::newRow("three parts, one accepted, limit 2: the rest is sent") << 2 << "" << 180 << 1 << false;
+    QTest::newRow("three parts, one accepted, limit 1") << 1 << "" << 180 << 1 << true;
+}
+
+// A head needing more parts than a whole day allows would hold every message behind it for ever: it leaves the
+// queue into the history as an expired message does, and the next message goes.
+void SendEngineTest::headOverTheDayLimitLeavesTheQueue()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, tail);
+    QFETCH(int, headLength);
+    QFETCH(int, acceptedBefore);
+    QFETCH(bool, cancelled);
+    Rig r;
+    r.settings.DxDayLim = qint16(limit);
+    r.settings.DxTail = tail;
+    r.engine->setSettings(r.settings);
+    const QString content(headLength, QChar(u'租'));
+    r.queue(content);
+    r.queue(QStringLiteral("短"));
+    const qint64 headId = GetDxStackTop(r.t.db())->StackId;
+    for (int part = 0; part < acceptedBefore; ++part)
+        QVERIFY(RecordDxPartAccepted(r.t.db(), headId, part, QDateTime(kStart.date().addDays(-1), QTime(9, 0))));
+
+    QVERIFY(r.sendNext() != cancelled); // a cancelled head hands nothing to the engine
+    if (!cancelled) {
+        QCOMPARE(r.history().size(), 1);
+        QCOMPARE(r.history()[0].rec.strStatus, smsSentStatus());
+        QCOMPARE(r.modem.count(QStringLiteral("AT+CMGS=")), int(SplitDxContent(content, tail).size()) - acceptedBefore);
+        return;
+    }
+    QCOMPARE(r.modem.commands, QStringList());
+    QCOMPARE(r.messages, QStringList{QStringLiteral("[卡1]群发短信取消发送，超过每日限量")});
+    const QVector<DxHistRow> rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    const DxHistRecord& rec = rows[0].rec;
+    QCOMPARE(rec.strStatus, smsCancelledStatus());
+    QCOMPARE(rec.strFor, QStringLiteral("超过每日限量"));
+    QCOMPARE(rec.intDxNum, 0);
+    QCOMPARE(rec.strContent, DxHead(tail) + content);
+    QCOMPARE(GetDxPartsAccepted(r.t.db(), headId), 0); // its progress went with it
+
+    // The next message goes at once, within the limit.
+    QVERIFY(r.sendNext());
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+    QCOMPARE(r.history().size(), 2);
+    QCOMPARE(r.history()[1].rec.strStatus, smsSentStatus());
+    QCOMPARE(r.sentToday(), 1);
+}
+
+void SendEngineTest::waitingForTheDayLimitIsToldOnce()
+{
+    Rig r;
+    r.settings.DxDayLim = 3;
+    r.engine->setSettings(r.settings);
+    QVERIFY(AddDxHaveSendToMdb(r.t.db(), 1, r.clock.now().date()));
+    QVERIFY(AddDxHaveSendToMdb(r.t.db(), 1, r.clock.now().date()));
+    r.queue(QString(100, QChar(u'租'))); // two parts, one left today
+    QVERIFY(!r.engine->waitsForDayLimit());
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(!r.sendNext());
+        r.clock.advance(20);
+    }
+    QVERIFY(r.engine->waitsForDayLimit());
+    QCOMPARE(r.messages, QStringList{QStringLiteral("[卡1]今日已发2条,每日限量3条,短信队列等待明日发送")});
+    QCOMPARE(GetDxStackCount(r.t.db()), 1);
+
+    r.clock.set(QDateTime(kStart.date().addDays(1), QTime(0, 0, 5)));
+    QVERIFY(r.sendNext());
+    QVERIFY(!r.engine->waitsForDayLimit());
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+}
+
+void SendEngineTest::lostLinkResumesFromThePartInFlight_data()
 {
     QTest::addColumn<bool>("readFails"); // else the write fails
     QTest::newRow("read failure") << true;
     QTest::newRow("write failure") << false;
 }
 
-void SendEngineTest::lostLinkResendsFromTheFirstPart()
+// The device goes away during the second of three parts: once it is back the message goes on from that part,
+// and the tenant never gets the first part twice.
+void SendEngineTest::lostLinkResumesFromThePartInFlight()
 {
     QFETCH(bool, readFails);
     Rig r;
     const QString content(180, QChar(u'电'));
     int pdus = 0;
     r.modem.answer = [&](const QString& c) {
-        if (FakeModem::isPdu(c) && ++pdus == 2) { // the device goes away during the second part
+        if (FakeModem::isPdu(c) && ++pdus == 2) {
             if (readFails)
                 r.modem.breakLink();
             else
@@ -409,19 +567,58 @@ void SendEngineTest::lostLinkResendsFromTheFirstPart()
     QCOMPARE(GetDxStackCount(r.t.db()), 1);
     QCOMPARE(r.sentToday(), 1);
 
-    // The device is back: a new set-up opens the port again and the whole message goes from its first part.
     r.modem.writes = true;
     r.modem.commands.clear();
     r.clock.advance(4000);
     QVERIFY(r.sendNext());
-    QStringList expected = setUpCommands();
-    for (const QString& p : SplitDxContent(content, QString()))
-        expected += partCommands(p);
-    QCOMPARE(r.modem.commands, expected);
+    const QStringList parts = SplitDxContent(content, QString());
+    QCOMPARE(r.modem.commands, setUpCommands() + partCommands(parts[1]) + partCommands(parts[2]));
     QCOMPARE(r.modem.opened, 2);
-    QCOMPARE(r.sentToday(), 4);
+    QCOMPARE(r.sentToday(), 3);
     QCOMPARE(r.history().size(), 1);
     QCOMPARE(r.history()[0].rec.intDxNum, 3);
+    QCOMPARE(r.history()[0].rec.strContent, parts.join(QString()));
+}
+
+void SendEngineTest::restartResumesFromTheFirstPartNotAccepted_data()
+{
+    QTest::addColumn<int>("accepted"); // of three parts, before the program stopped
+    QTest::newRow("none") << 0;
+    QTest::newRow("the first") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("all, not yet recorded") << 3;
+}
+
+void SendEngineTest::restartResumesFromTheFirstPartNotAccepted()
+{
+    QFETCH(int, accepted);
+    Rig r;
+    r.settings.DxDayLim = 4; // only the parts not yet accepted count against what is left
+    r.engine->setSettings(r.settings);
+    const QString content(180, QChar(u'水'));
+    r.queue(content);
+    const qint64 id = GetDxStackTop(r.t.db())->StackId;
+    for (int part = 0; part < accepted; ++part)
+        QVERIFY(RecordDxPartAccepted(r.t.db(), id, part, r.clock.now()));
+    QCOMPARE(GetDxPartsAccepted(r.t.db(), id), accepted);
+    QCOMPARE(r.sentToday(), accepted);
+
+    r.restart();
+    r.sendNext();
+    const QStringList parts = SplitDxContent(content, QString());
+    QStringList expected;
+    for (int part = accepted; part < parts.size(); ++part)
+        expected += partCommands(parts[part]);
+    if (!expected.isEmpty())
+        expected = setUpCommands() + expected;
+    QCOMPARE(r.modem.commands, expected);
+    QCOMPARE(r.sentToday(), 3);
+    QCOMPARE(GetDxStackCount(r.t.db()), 0);
+    QCOMPARE(r.history().size(), 1);
+    QCOMPARE(r.history()[0].rec.strStatus, smsSentStatus());
+    QCOMPARE(r.history()[0].rec.intDxNum, 3);
+    QCOMPARE(r.history()[0].rec.strContent, parts.join(QString()));
+    QCOMPARE(GetDxPartsAccepted(r.t.db(), id), 0);
 }
 
 void SendEngineTest::reminderRecording_data()

@@ -3,6 +3,7 @@
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "modem_sim_fixture.h"
+#include "sms/pdu.h"
 #include "sms/sms_store.h"
 #include "test_db.h"
 
@@ -64,6 +65,24 @@ void registerDevice(TestDb& t, const QString& port)
     QVERIFY(SaveDxUser(t.db(), rec, QStringLiteral("1"), QStringLiteral("SIMCOM_Ltd"), port, QStringLiteral("0")));
 }
 
+void setDayLimit(TestDb& t, int limit, const QString& tail = QString())
+{
+    Statement st = t.db().prepare(QStringLiteral("UPDATE PeiZhi SET DxDayLim = ?, DxTail = ?"));
+    st.bind(1, limit);
+    st.bind(2, tail);
+    QVERIFY(st.exec());
+}
+
+// A text whose every character differs from every other message's, so that each part the modem receives
+// tells which message and which part it is.
+QString distinctText(int message, int length)
+{
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QChar(0x4E00 + message * 400 + i);
+    return text;
+}
+
 } // namespace
 
 class ZukectlSmsTest : public QObject
@@ -78,6 +97,11 @@ private Q_SLOTS:
     void runTimesOutLeavingTheQueue();
     void secondSenderRefused();
     void killedSenderLosesNothing();
+    void headOverTheDayLimitDoesNotStallTheQueue();
+    void runStopsWhenOnlyTomorrowsMessagesRemain();
+    void killedMidMessageResumesFromThePartInFlight();
+    void helpListsEverySmsCommand_data();
+    void helpListsEverySmsCommand();
 };
 
 void ZukectlSmsTest::queueRefusesWhatItCannotSend_data()
@@ -269,6 +293,167 @@ void ZukectlSmsTest::killedSenderLosesNothing()
         QVERIFY2(accepted.contains(text), qPrintable(text + QStringLiteral(" recorded as sent, never accepted")));
     QVERIFY(accepted.size() >= 20);
     QVERIFY(GetDxHaveSend(t.db(), 1, QDate::currentDate()) <= accepted.size()); // no part counted unaccepted
+}
+
+// Limit 2, a four-part message queued before a one-part one: the short one is sent, the long one is in the
+// history as cancelled with its reason, the queue is empty and the run ends.
+void ZukectlSmsTest::headOverTheDayLimitDoesNotStallTheQueue()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    setDayLimit(t, 2, QStringLiteral("物业"));
+    const QString longText(207, QChar(u'租'));
+    QCOMPARE(SplitDxContent(longText, QStringLiteral("物业")).size(), 4);
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", longText}, t.path()).code, 0);
+    QCOMPARE(zukectl({"queue", "--to", "13912345678", "明天见"}, t.path()).code, 0);
+    QCOMPARE(zukectl({"status"}, t.path()).lines.last(),
+             QStringLiteral("queue\tthe next message needs 4 parts, more than the daily limit; it leaves the queue "
+                            "unsent (超过每日限量)"));
+
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "30"}, t.path());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.lines, (QStringList{"[卡1]群发短信取消发送，超过每日限量", "[卡1]群发短信发送成功"}));
+    QCOMPARE(GetDxStackCount(t.db()), 0);
+    QCOMPARE(sim.pdus(true).size(), 1);
+    QCOMPARE(sim.pdus(true)[0].value(QStringLiteral("text")).toString(), QStringLiteral("【物业】明天见"));
+    QVector<DxHistRow> rows;
+    QVERIFY(ReadDxHist(t.db(), rows));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].rec.strStatus, smsCancelledStatus());
+    QCOMPARE(rows[0].rec.strFor, QStringLiteral("超过每日限量"));
+    QCOMPARE(rows[0].rec.intDxNum, 0);
+    QCOMPARE(rows[0].rec.strContent, QStringLiteral("【物业】") + longText);
+    QCOMPARE(rows[1].rec.strStatus, smsSentStatus());
+    QVERIFY(rows[0].datSdDate <= QDateTime::currentDateTime()); // the time lapse writes no future time
+}
+
+// A head that fits tomorrow's limit but not today's waits, with everything behind it; the status says so and
+// `run --until-idle` ends with its own code instead of running into its timeout.
+void ZukectlSmsTest::runStopsWhenOnlyTomorrowsMessagesRemain()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    setDayLimit(t, 3);
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "一"}, t.path()).code, 0);
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", QString(100, QChar(u'二'))}, t.path()).code, 0);
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "三"}, t.path()).code, 0);
+    QVERIFY(AddDxHaveSendToMdb(t.db(), 1, QDate::currentDate()));
+
+    QElapsedTimer took;
+    took.start();
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "60"}, t.path());
+    QCOMPARE(r.code, 4);
+    QVERIFY2(took.elapsed() < 30000, "ended by its timeout");
+    QCOMPARE(r.lines, (QStringList{"[卡1]群发短信发送成功", "[卡1]今日已发2条,每日限量3条,短信队列等待明日发送"}));
+    QCOMPARE(GetDxStackCount(t.db()), 2);
+    QCOMPARE(sim.pdus(true).size(), 1);
+    const QStringList status = zukectl({"status"}, t.path()).lines;
+    QCOMPARE(status.mid(1), (QStringList{"queued\t2", "sent today\t2", "daily limit\t3",
+                                         "queue\twaits for the daily limit: the next message needs 2 parts, 1 "
+                                         "left today"}));
+}
+
+// The sender is killed (SIGKILL) at 20 random moments while it sends four- and three-part messages, and started
+// again each time: every part reached the modem, none more than twice (the one in flight at a kill), no
+// message is recorded twice, and the day counter misses at most one accepted part per kill. Each kill waits
+// until a part not seen before has reached the modem: two kills while the same part is in flight would each
+// repeat it, as allowed, and the count of copies would no longer tell a repeated kill from a fault.
+void ZukectlSmsTest::killedMidMessageResumesFromThePartInFlight()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    QStringList texts;
+    QStringList partTexts;
+    for (int i = 0; i < 8; ++i) {
+        texts << distinctText(i, i % 2 ? 180 : 250); // three and four parts
+        partTexts += SplitDxContent(texts.last(), QString());
+        QCOMPARE(zukectl({"queue", "--to", "13812345678", texts.last()}, t.path()).code, 0);
+    }
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("kill moments from seed %u", seed);
+    QRandomGenerator random(seed);
+    const auto distinctParts = [&sim] {
+        QSet<QString> seen;
+        for (const QJsonObject& pdu : sim.pdus(true))
+            seen.insert(pdu.value(QStringLiteral("text")).toString());
+        return seen.size();
+    };
+    int kills = 0;
+    qsizetype partsBefore = 0;
+    for (int round = 0; round < 20; ++round) {
+        QProcess p;
+        startZukectl(p, {"run", "--until-idle", "--timeout", "30"}, t.path());
+        QVERIFY(p.waitForStarted());
+        if (p.waitForFinished(int(random.bounded(50, 700))))
+            break; // the queue was done before this kill
+        QVERIFY(
+            QTest::qWaitFor([&] { return distinctParts() > partsBefore || p.state() == QProcess::NotRunning; }, 20000));
+        partsBefore = distinctParts();
+        if (p.state() == QProcess::NotRunning)
+            break;
+        p.kill();
+        p.waitForFinished();
+        ++kills;
+    }
+    qInfo("%d kills", kills);
+    const Result last = zukectl({"run", "--until-idle", "--timeout", "60"}, t.path());
+    QVERIFY2(last.code == 0, qPrintable(last.errors.left(300)));
+    QCOMPARE(GetDxStackCount(t.db()), 0);
+
+    QMap<QString, int> received;
+    for (const QJsonObject& pdu : sim.pdus(true))
+        ++received[pdu.value(QStringLiteral("text")).toString()];
+    for (const QString& part : std::as_const(partTexts)) {
+        QVERIFY2(received.value(part) >= 1, "a part never reached the modem");
+        QVERIFY2(received.value(part) <= 2, "a part sent more than twice");
+    }
+    int accepted = 0;
+    for (int n : std::as_const(received))
+        accepted += n;
+    QCOMPARE(accepted - int(partTexts.size()) <= kills, true); // at most the part in flight at each kill
+
+    QVector<DxHistRow> rows;
+    QVERIFY(ReadDxHist(t.db(), rows));
+    QStringList recorded;
+    for (const DxHistRow& row : rows) {
+        QCOMPARE(row.rec.strStatus, smsSentStatus());
+        QCOMPARE(row.rec.intDxNum, int(SplitDxContent(row.rec.strContent, QString()).size()));
+        recorded << row.rec.strContent;
+    }
+    recorded.sort();
+    QStringList expected = texts;
+    expected.sort();
+    QCOMPARE(recorded, expected);
+    const qint64 counted = GetDxHaveSend(t.db(), 1, QDate::currentDate());
+    QVERIFY2(counted <= accepted && accepted - counted <= kills,
+             qPrintable(QStringLiteral("counted %1, accepted %2, kills %3").arg(counted).arg(accepted).arg(kills)));
+}
+
+void ZukectlSmsTest::helpListsEverySmsCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char* c : {"status", "list", "history", "queue", "run", "remind", "detect", "forget"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+void ZukectlSmsTest::helpListsEverySmsCommand()
+{
+    QFETCH(QString, command);
+    QProcess p;
+    p.start(QStringLiteral(ZUKECTL), {QStringLiteral("--help")});
+    QVERIFY(p.waitForFinished(10000));
+    const QString help = QString::fromUtf8(p.readAllStandardError() + p.readAllStandardOutput());
+    const QRegularExpression listed(QStringLiteral("zukectl sms ([a-z]+\\|)*%1\\b").arg(command));
+    QVERIFY2(listed.match(help).hasMatch(), qPrintable(help));
+    // And the sms command's own usage names it too.
+    const Result usage = zukectl({"bogus"}, QStringLiteral("/nonexistent"));
+    QVERIFY2(listed.match(usage.errors).hasMatch(), qPrintable(usage.errors));
 }
 
 QTEST_GUILESS_MAIN(ZukectlSmsTest)
