@@ -133,6 +133,7 @@ void GroupSmsPanel::cmdTmpAdd_Click()
         box->selectAll();
         box->setFocus();
         Q_EMIT statusText(QStringLiteral("临时手机号码格式错,请重新输入!"));
+        formatErrorShown_ = true;
         QApplication::beep();
         return;
     }
@@ -141,6 +142,9 @@ void GroupSmsPanel::cmdTmpAdd_Click()
     if (addTmpNumber(numbers, box->text())) {
         box->clear();
         appendTmpNumbers(numbers, before);
+        if (formatErrorShown_) // the mistake is mended: its message would only mislead now
+            Q_EMIT statusText(QString());
+        formatErrorShown_ = false;
     } else {
         box->selectAll(); // already in the list
     }

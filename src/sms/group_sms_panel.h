@@ -60,6 +60,7 @@ private:
     bool inProcTelSelect_ = false;
     bool cleaningMessage_ = false;
     QString previousMessage_;
+    bool formatErrorShown_ = false; // the status line tells of a mistyped number, until one is added
 };
 
 } // namespace zuke

@@ -274,6 +274,7 @@ void GroupSmsWindowTest::tmpNumberTyped()
 
     typeTmp(f, QStringLiteral("13912345678"), false);
     QCOMPARE(counts(f), QStringLiteral("0|2|2"));
+    QCOMPARE(f.w->statusText(), QString()); // the mistake's message goes once a number is added
     auto* list = f.get<QListWidget>("lstTmp");
     list->setCurrentRow(0);
     QVERIFY(f.enabled("cmdTmpDel"));
