@@ -83,6 +83,12 @@ void SendEngine::StopDxEngine()
     TimerDx_.stop();
     TimerMainApp_.stop();
     tmrSjDxStack_.stop();
+    // The indicator's timer stops with the rest, perhaps before it saw the engine idle: empty it now.
+    busyCounter_ = 0;
+    if (!busyText_.isEmpty()) {
+        busyText_.clear();
+        Q_EMIT busyText(QString());
+    }
 }
 
 void SendEngine::startQueue()

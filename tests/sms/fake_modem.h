@@ -1,8 +1,9 @@
 #pragma once
 
-#include "sms/com_port.h"
+#include "fake_com_port.h"
 #include "sms/sms_clock.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <functional>
@@ -28,17 +29,26 @@ private:
     qint64 tick_ = 1000000;
 };
 
-// A port that answers at once, like a modem in PDU mode: OK to commands, the prompt after AT+CMGS, +CMGS and
-// OK after a PDU. `answer` may be replaced to misbehave; it gets the command without its line end (a PDU
-// without its Ctrl-Z) and returns what the device sends back (empty: silence).
-class FakeModem : public ComPort
+// The fake port (FakeComPort) playing a modem in PDU mode: OK to commands, the prompt after AT+CMGS, +CMGS and
+// OK after a PDU, each answer delivered on the next turn of the event loop as a real port's would be. `reply`
+// may be replaced to misbehave; it gets the command without its line end (a PDU without its Ctrl-Z) and
+// returns what the device sends back (empty: silence).
+class FakeModem : public FakeComPort
 {
 public:
-    QStringList commands; // every command written, without its line end
-    bool opens = true;
-    bool writes = true;
+    QStringList commands; // every command that reached the device, without its line end
     int opened = 0;
-    std::function<QString(const QString&)> answer = standardAnswer;
+    std::function<QString(const QString&)> reply = standardAnswer;
+
+    FakeModem()
+    {
+        answer = [this](const QString& text) {
+            QString command = text;
+            command.chop(1); // the carriage return, or the Ctrl-Z after a PDU
+            commands << command;
+            return reply(command);
+        };
+    }
 
     static QString ok() { return QStringLiteral("\r\nOK\r\n"); }
     static QString error() { return QStringLiteral("\r\nERROR\r\n"); }
@@ -56,31 +66,12 @@ public:
         return ok();
     }
 
-    bool OpenCom(const QString&) override
+    bool OpenCom(const QString& portName) override
     {
-        if (!opens)
-            return false;
-        open_ = true;
-        ++opened;
-        return true;
+        const bool ok = FakeComPort::OpenCom(portName);
+        opened += ok ? 1 : 0;
+        return ok;
     }
-    void CloseCom() override { open_ = false; }
-    bool isOpen() const override { return open_; }
-    void PurgeCom(bool, bool) override {}
-    bool WriteCom(const QString& text) override
-    {
-        if (!open_ || !writes)
-            return false;
-        QString command = text;
-        command.chop(1); // the carriage return, or the Ctrl-Z after a PDU
-        commands << command;
-        appendReceived(answer(command));
-        return true;
-    }
-    bool writePending() const override { return false; }
-
-    // The link breaks as a read failure would break it.
-    void breakLink() { failed(); }
 
     int count(const QString& prefix) const
     {
@@ -89,9 +80,14 @@ public:
             n += c.startsWith(prefix) ? 1 : 0;
         return n;
     }
-
-private:
-    bool open_ = false;
 };
+
+// One step of the engine as its timer gives it: first what the event loop has to deliver (the device's answers),
+// then the tick.
+template <class Engine> void stepEngine(Engine& engine)
+{
+    QCoreApplication::processEvents();
+    engine.engineTick();
+}
 
 } // namespace zuke::test

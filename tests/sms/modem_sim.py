@@ -18,6 +18,12 @@ Misbehaviour, as real devices show it:
   --cmgl-error          ERROR to AT+CMGL
   --silent              never answers anything (no echo either)
   --error-every K       ERROR to every K-th PDU (the K-th, 2K-th, ... received)
+  --refusal TEXT        the refusal of a PDU (--error-every, --first-cmgs-error) is this line instead of ERROR,
+                        as a modem that gives its reason does ("+CMS ERROR: 500")
+  --split-answers       every answer arrives in pieces of one to three bytes a few milliseconds apart, so
+                        that the program reads it over several reads
+  --unsolicited         during each send, lines nobody asked for: RING before the prompt, a new message
+                        (+CMTI) and a status report (+CDS) before the answer to the PDU
   --first-cmgs-error    ERROR to the first PDU, whatever it holds (a refused test message 1)
   --hangup-after-pdus N after N accepted PDUs, the next AT+CMGS finds the line gone: the pseudo-terminal is
                         closed without an answer; after --return-after seconds a new one takes its place,
@@ -190,7 +196,17 @@ class Modem:
         if self.args.silent or self.master is None:
             return
         due = time.monotonic() + (self.args.delay / 1000.0 if answer else 0)
-        self.pending.append((due, data))
+        if self.pending:
+            due = max(due, self.pending[-1][0])  # in order, whatever the delays
+        if not self.args.split_answers:
+            self.pending.append((due, data))
+            return
+        i = 0
+        while i < len(data):
+            size = 1 + (i * 7 + len(data)) % 3
+            self.pending.append((due, data[i:i + size]))
+            due += 0.004
+            i += size
 
     def flush_due(self):
         now = time.monotonic()
@@ -244,6 +260,8 @@ class Modem:
                 self.send(ERROR)
                 return
             self.in_pdu = True
+            if self.args.unsolicited:
+                self.send(b"\r\nRING\r\n")
             self.send(b"\r\n> ")
         elif upper in ("AT", "AT+CMGF=0", "AT+CMGF=1"):
             self.send(OK)
@@ -280,6 +298,9 @@ class Modem:
             refusal = "first message refused"
         if refusal is None and k and self.received_pdus % k == 0:
             refusal = "every %d-th refused" % k
+        if self.args.unsolicited:
+            self.send(b"\r\n+CMTI: \"SM\",3\r\n")
+            self.send(b"\r\n+CDS: 25\r\n0006D60B911326880736F4111011719551401110117195714000\r\n")
         if refusal is None:
             entry["accepted"] = True
             entry["ref"] = self.next_ref
@@ -288,7 +309,7 @@ class Modem:
             self.next_ref = self.next_ref % 255 + 1
         else:
             entry["refusal"] = refusal
-            self.send(ERROR)
+            self.send(b"\r\n" + self.args.refusal.encode("latin-1") + b"\r\n" if self.args.refusal else ERROR)
         self.record(entry)
 
     # --- main loop ------------------------------------------------------------------------------------------
@@ -345,6 +366,9 @@ def parse_args(argv):
     p.add_argument("--silent", action="store_true")
     p.add_argument("--error-every", type=int, default=0, metavar="K")
     p.add_argument("--first-cmgs-error", action="store_true")
+    p.add_argument("--refusal", default=None, metavar="TEXT")
+    p.add_argument("--split-answers", action="store_true")
+    p.add_argument("--unsolicited", action="store_true")
     p.add_argument("--hangup-after-pdus", type=int, default=None, metavar="N")
     p.add_argument("--return-after", type=float, default=2.0, metavar="SECONDS")
     p.add_argument("--delay", type=int, default=0, metavar="MS")

@@ -151,7 +151,10 @@ private Q_SLOTS:
     void longMessagesGoOutWholeAndAreRecordedOnce_data();
     void longMessagesGoOutWholeAndAreRecordedOnce();
     void failureAfterFortySecondsRecordedOnceThenUpdated();
-    void hangUpMidSendResendsFromTheFirstPart();
+    void hangUpMidSendResumesFromThePartInFlight();
+    void refusalWithItsCodeSeenAtOnce();
+    void awkwardButValidAnswers_data();
+    void awkwardButValidAnswers();
 };
 
 void EngineModemTest::firstSendSixCommandsLaterTwo()
@@ -240,7 +243,7 @@ void EngineModemTest::failureAfterFortySecondsRecordedOnceThenUpdated()
     QCOMPARE(r.sim.pdus(true).size(), 0);
 }
 
-void EngineModemTest::hangUpMidSendResendsFromTheFirstPart()
+void EngineModemTest::hangUpMidSendResumesFromThePartInFlight()
 {
     Rig r;
     ModemSim& sim = r.sim;
@@ -258,13 +261,61 @@ void EngineModemTest::hangUpMidSendResendsFromTheFirstPart()
     QVERIFY(r.drain());
 
     const QStringList parts = SplitDxContent(content, QString());
-    QCOMPARE(r.pduTexts(), QStringList{parts[0]} + parts); // the first part again, then the rest
+    QCOMPARE(r.pduTexts(), parts); // the line went at the second part's AT+CMGS: it goes on from there
     const auto rows = r.history();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0].rec.intDxNum, 3);
     QCOMPARE(rows[0].rec.strContent, content);
-    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), 4);
+    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), 3);
     QCOMPARE(r.messages.last(), QStringLiteral("[卡1]群发短信发送成功"));
+}
+
+// A modem refusing the PDU with its reason: seen as soon as it arrives, well before the answer's 8 s deadline,
+// shown with the code and its reason, and kept as the reason of the message given up after 40 s.
+void EngineModemTest::refusalWithItsCodeSeenAtOnce()
+{
+    Rig r;
+    QVERIFY(r.start({"--error-every", "1", "--refusal", "+CMS ERROR: 500"}));
+    r.queue(QStringLiteral("你好"));
+    QVERIFY(r.sim.waitForPdus(1));
+    const QString shown = QStringLiteral("[卡1]设备拒绝：+CMS ERROR: 500 未知错误");
+    QVERIFY(QTest::qWaitFor([&] { return r.messages.contains(shown); }, 1000));
+    QVERIFY(r.sim.waitForPdus(2, false, 3000)); // tried again at once
+    r.clock.jump(40000);
+    QVERIFY(r.drain());
+    QCOMPARE(r.messages.last(), QStringLiteral("[卡1]群发短信发送失败，+CMS ERROR: 500 未知错误"));
+    QCOMPARE(r.messages.count(shown), 1);
+    const auto rows = r.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0].rec.strStatus, smsFailedStatus());
+    QCOMPARE(rows[0].rec.strFor, QStringLiteral("+CMS ERROR: 500 未知错误"));
+}
+
+void EngineModemTest::awkwardButValidAnswers_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::newRow("answers split over reads") << QStringList{"--split-answers"};
+    QTest::newRow("RING, +CMTI and +CDS during a send") << QStringList{"--unsolicited"};
+    QTest::newRow("both") << QStringList{"--unsolicited", "--split-answers"};
+    QTest::newRow("rings all the time") << QStringList{"--ring-every", "30"};
+}
+
+// Answers that arrive in pieces, and lines nobody asked for, change nothing: every part goes once and the
+// message is recorded once as sent.
+void EngineModemTest::awkwardButValidAnswers()
+{
+    QFETCH(QStringList, flags);
+    Rig r;
+    QVERIFY(r.start(flags));
+    const QString content = longText(150);
+    r.queue(content);
+    r.queue(QStringLiteral("第二条"));
+    QVERIFY(r.drain());
+    QCOMPARE(r.pduTexts(), SplitDxContent(content, QString()) + QStringList{QStringLiteral("第二条")});
+    QCOMPARE(r.sim.pdus(false).size(), 4); // none refused or repeated
+    QCOMPARE(r.messages, (QStringList{"[卡1]群发短信发送成功", "[卡1]群发短信发送成功"}));
+    QCOMPARE(r.history().size(), 2);
+    QCOMPARE(GetDxHaveSend(r.t.db(), 1, r.clock.now().date()), 4);
 }
 
 QTEST_GUILESS_MAIN(EngineModemTest)

@@ -15,6 +15,7 @@
 using namespace zuke;
 using zuke::test::FakeModem;
 using zuke::test::ManualClock;
+using zuke::test::stepEngine;
 using zuke::test::TestDb;
 
 namespace {
@@ -76,7 +77,7 @@ struct Rig
             return false;
         for (int i = 0; i < maxTicks && !engine->isIdle(); ++i) {
             clock.advance(200);
-            engine->engineTick();
+            stepEngine(*engine);
         }
         return true;
     }
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void reminderRecording();
     void queuePausesAndClosingHoldsIt();
     void busyIndicator();
+    void stoppingClearsTheBusyIndicator();
 };
 
 void SendEngineTest::firstSendSetsUpLaterSendsTwoCommands()
@@ -180,8 +182,8 @@ void SendEngineTest::setUpFailures()
     QFETCH(bool, opens);
     QFETCH(bool, setsUp);
     Rig r;
-    r.modem.opens = opens;
-    r.modem.answer = [refused](const QString& c) {
+    r.modem.openSucceeds = opens;
+    r.modem.reply = [refused](const QString& c) {
         if (refused.isEmpty())
             return QString();
         return c.startsWith(refused) ? FakeModem::error() : FakeModem::standardAnswer(c);
@@ -206,8 +208,8 @@ void SendEngineTest::setUpFailures()
                                                 : refused) > 1);
 
     // Retried 4 s later, with a new set-up.
-    r.modem.opens = true;
-    r.modem.answer = FakeModem::standardAnswer;
+    r.modem.openSucceeds = true;
+    r.modem.reply = FakeModem::standardAnswer;
     QVERIFY(!r.sendNext());
     r.clock.advance(4000);
     QVERIFY(r.sendNext());
@@ -218,7 +220,7 @@ void SendEngineTest::setUpFailures()
 void SendEngineTest::sendFailureAfterFortySecondsRecordedOnce()
 {
     Rig r;
-    r.modem.answer = [](const QString& c) {
+    r.modem.reply = [](const QString& c) {
         return FakeModem::isPdu(c) ? FakeModem::error() : FakeModem::standardAnswer(c);
     };
     r.queue(QStringLiteral("你好"));
@@ -270,7 +272,7 @@ void SendEngineTest::refusalSeenAtOnceAndGivenAsTheReason()
     QFETCH(QString, answer);
     QFETCH(QString, reason);
     Rig r;
-    r.modem.answer = [&](const QString& c) {
+    r.modem.reply = [&](const QString& c) {
         const bool refused = toPdu ? FakeModem::isPdu(c) : c.startsWith(QLatin1String("AT+CMGS="));
         return refused ? answer : FakeModem::standardAnswer(c);
     };
@@ -283,20 +285,20 @@ void SendEngineTest::refusalSeenAtOnceAndGivenAsTheReason()
     };
     while (!refusedWritten()) {
         r.clock.advance(200);
-        r.engine->engineTick();
+        stepEngine(*r.engine);
     }
     // One tick after the refused write: seen, shown, and the part starts again from AT+CMGS on the next.
     const int announcements = r.modem.count(QStringLiteral("AT+CMGS="));
     r.clock.advance(200);
-    r.engine->engineTick();
+    stepEngine(*r.engine);
     QCOMPARE(r.messages, QStringList{QStringLiteral("[卡1]设备拒绝：") + reason});
     r.clock.advance(200);
-    r.engine->engineTick();
+    stepEngine(*r.engine);
     QCOMPARE(r.modem.count(QStringLiteral("AT+CMGS=")), announcements + 1);
 
     while (!r.engine->isIdle()) {
         r.clock.advance(200);
-        r.engine->engineTick();
+        stepEngine(*r.engine);
     }
     // Given up 40 s after the send began (the set-up took its first seconds); every try was answered at once,
     // where waiting for each answer's deadline would have allowed a handful.
@@ -352,7 +354,7 @@ void SendEngineTest::laterPartFailingLeavesEarlierPartsCounted()
 {
     Rig r;
     int pdus = 0;
-    r.modem.answer = [&pdus](const QString& c) {
+    r.modem.reply = [&pdus](const QString& c) {
         if (FakeModem::isPdu(c) && ++pdus > 1)
             return FakeModem::error();
         return FakeModem::standardAnswer(c);
@@ -549,12 +551,12 @@ void SendEngineTest::lostLinkResumesFromThePartInFlight()
     Rig r;
     const QString content(180, QChar(u'电'));
     int pdus = 0;
-    r.modem.answer = [&](const QString& c) {
+    r.modem.reply = [&](const QString& c) {
         if (FakeModem::isPdu(c) && ++pdus == 2) {
             if (readFails)
                 r.modem.breakLink();
             else
-                r.modem.writes = false;
+                r.modem.writeSucceeds = false;
             return QString();
         }
         return FakeModem::standardAnswer(c);
@@ -567,7 +569,7 @@ void SendEngineTest::lostLinkResumesFromThePartInFlight()
     QCOMPARE(GetDxStackCount(r.t.db()), 1);
     QCOMPARE(r.sentToday(), 1);
 
-    r.modem.writes = true;
+    r.modem.writeSucceeds = true;
     r.modem.commands.clear();
     r.clock.advance(4000);
     QVERIFY(r.sendNext());
@@ -679,10 +681,34 @@ void SendEngineTest::busyIndicator()
     QCOMPARE(r.busy, (QStringList{">", ">>", ">>>", ">>>>", ">>>>>", ">>>>>>", ">>>>>>>", "", ">"}));
     while (!r.engine->isIdle()) {
         r.clock.advance(200);
-        r.engine->engineTick();
+        stepEngine(*r.engine);
     }
     r.engine->busyTick();
     QCOMPARE(r.busy.last(), QString());
+}
+
+// A deregistration that waited for a send stops the engine as soon as it is idle, often before the indicator's
+// next tick: stopping empties the indicator, or it would show ">>>" for good.
+void SendEngineTest::stoppingClearsTheBusyIndicator()
+{
+    Rig r;
+    r.queue(QStringLiteral("一"));
+    r.engine->queueTick();
+    r.engine->busyTick();
+    r.engine->busyTick();
+    QCOMPARE(r.busy.last(), QStringLiteral(">>"));
+    while (!r.engine->isIdle()) {
+        r.clock.advance(200);
+        stepEngine(*r.engine);
+    }
+    r.engine->StopDxEngine();
+    QCOMPARE(r.busy.last(), QString());
+    r.engine->StartDxEngine(); // started again, the indicator counts from the start
+    r.queue(QStringLiteral("二"));
+    r.clock.advance(4000);
+    r.engine->queueTick();
+    r.engine->busyTick();
+    QCOMPARE(r.busy.last(), QStringLiteral(">"));
 }
 
 QTEST_GUILESS_MAIN(SendEngineTest)

@@ -13,6 +13,7 @@
 using namespace zuke;
 using zuke::test::FakeModem;
 using zuke::test::ManualClock;
+using zuke::test::stepEngine;
 using zuke::test::TestDb;
 
 namespace {
@@ -104,12 +105,12 @@ void SmsMachineryTest::exitWaitsForTheMessageBeingSent()
     e.queueTick();
     for (int i = 0; i < 4; ++i) { // part-way through the set-up
         clock.advance(200);
-        e.engineTick();
+        stepEngine(e);
     }
     QVERIFY(!m.closeStep()); // busy: the exit waits
     while (!e.isIdle()) {
         clock.advance(200);
-        e.engineTick();
+        stepEngine(e);
     }
     clock.advance(5000);
     e.queueTick(); // closing: nothing new is handed out

@@ -326,7 +326,10 @@ void ZukectlSmsTest::headOverTheDayLimitDoesNotStallTheQueue()
     QCOMPARE(rows[0].rec.intDxNum, 0);
     QCOMPARE(rows[0].rec.strContent, QStringLiteral("【物业】") + longText);
     QCOMPARE(rows[1].rec.strStatus, smsSentStatus());
-    QVERIFY(rows[0].datSdDate <= QDateTime::currentDateTime()); // the time lapse writes no future time
+    // The time lapse runs the engine ten times faster (the 4 s pause before the second message passed in
+    // 0.4 s) but writes no future time.
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY2(rows[0].datSdDate <= now && rows[1].datSdDate <= now, qPrintable(smsDateTimeText(rows[1].datSdDate)));
 }
 
 // A head that fits tomorrow's limit but not today's waits, with everything behind it; the status says so and
