@@ -116,7 +116,13 @@ FeeRowForm emptyFeeRow(int kind, const TenancyFeeView& tenancy, const PeiZhi& se
     default:
         return row;
     }
-    row.unit = tenancy.units[kind];
+    // A unit outside the five (an older file) is counted in the unit it falls back on; an unknown rent unit
+    // stays shown as it is and the row refuses to count until it is changed.
+    const std::array<bool, kChargeKindCount> collected = {true, settings.intHaveShui != 0, settings.intHaveDian != 0,
+                                                          settings.intHaveMei != 0, settings.intHaveOther != 0};
+    const QString effective = effectiveCycleUnit(tenancy.units, collected, kind);
+    row.unit = effective.isEmpty() ? tenancy.units[kind] : effective;
+    row.anchor = tenancy.start;
     const QDate paidTo = dateFromText(tenancy.paidTo[kind]);
     row.start = paidTo.isValid() ? strDateText(paidTo.addDays(1)) : QString();
     row.end = tenancy.paidTo[kind];
@@ -164,38 +170,52 @@ void applyReadings(int kind, FeeRowForm& row)
     row.amount = oneDecimalText(amount);
 }
 
-void stepCycle(int kind, FeeRowForm& row, bool add)
+QString unknownUnitMessage(int kind)
+{
+    static const char* const names[] = {"房租", "水费", "电费", "煤气费", "其它费"};
+    const QString name = QString::fromUtf8(kind >= 0 && kind < kChargeKindCount ? names[kind] : names[0]);
+    return name + QStringLiteral("的周期单位无效，请先在改租中选择周期单位！");
+}
+
+QString stepCycle(int kind, FeeRowForm& row, bool add)
 {
     const QDate s = dateFromText(row.start);
     const QDate e = dateFromText(row.end);
-    if (!s.isValid() || !e.isValid() || GetCycleMonths(row.unit) == 0)
-        return;
+    if (!s.isValid() || !e.isValid())
+        return {};
+    if (GetCycleMonths(row.unit) == 0)
+        return unknownUnitMessage(kind);
     if (!add && e <= s.addDays(-1)) {
         row.count = QStringLiteral("0");
-        return;
+        return {};
     }
-    const CycleStep step = add ? AddOneCycle(s, e, row.unit) : DelOneCycle(s, e, row.unit);
+    const CycleCount step = stepTenancyCycle(dateFromText(row.anchor), s, e, row.unit, add);
     row.end = strDateText(step.end);
-    row.count = QString::number(step.count);
+    row.count = step.countText;
     applyCycleCount(kind, row);
+    return {};
 }
 
-void pickRowEnd(int kind, FeeRowForm& row, const QDate& picked)
+QString pickRowEnd(int kind, FeeRowForm& row, const QDate& picked)
 {
     const QDate s = dateFromText(row.start);
-    if (!s.isValid() || !picked.isValid() || GetCycleMonths(row.unit) == 0)
-        return;
-    const CycleCount c = CountCycles(s, picked, row.unit);
+    if (!s.isValid() || !picked.isValid())
+        return {};
+    const bool known = GetCycleMonths(row.unit) != 0;
+    // Without a unit nothing can be counted, so the picked date must not stay to post a period of no cycles.
+    const CycleCount c = known ? countTenancyCycles(dateFromText(row.anchor), s, picked, row.unit)
+                               : CycleCount{s.addDays(-1), 0, QStringLiteral("0")};
     row.end = strDateText(c.end);
     row.count = c.countText;
-    if (picked < s.addDays(-1)) {
+    if (!known || picked < s.addDays(-1)) {
         if (kind == KindRent || kind == KindOther)
             row.amount = QStringLiteral("0.0");
         else if (kind == KindWater || kind == KindElectricity)
             row.sharedAmount = QStringLiteral("0.0");
-        return;
+        return known ? QString() : unknownUnitMessage(kind);
     }
     applyCycleCount(kind, row);
+    return {};
 }
 
 QString totalText(const FeeForm& form)
@@ -291,6 +311,10 @@ FeeCheck validateFeeForm(const FeeForm& form)
         any = any || row.checked;
     if (!any)
         return fail(FeeBox::None, "没有选中任何费用，确定没意义！");
+    for (int kind = KindRent; kind <= KindOther; ++kind) {
+        if (r[kind].checked && GetCycleMonths(r[kind].unit) == 0)
+            return {false, FeeBox::None, unknownUnitMessage(kind)};
+    }
     auto readingsReversed = [](const FeeRowForm& row) { return leadingNumber(row.qcz) > leadingNumber(row.qmz); };
 
     if (r[KindRent].checked) {
