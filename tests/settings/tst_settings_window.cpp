@@ -283,6 +283,17 @@ void FrmPeiZhiTest::refusals_data()
     QTest::newRow("electricity shared") << "txtDianGuRate"
                                         << "-1"
                                         << "txtDianGuRate" << true << "电费平摊应为不小于0的数值！";
+    // A rate is stored in single precision: refused unless it is kept as typed.
+    QTest::newRow("water rate a float cannot keep")
+        << "txtShuiRate"
+        << "99999999999"
+        << "txtShuiRate" << true << "水费费率的有效数字过多，无法按原样保存！";
+    QTest::newRow("water shared to five places") << "txtShuiOutRate"
+                                                 << "0.12345"
+                                                 << "txtShuiOutRate" << true << "水费平摊最多只能有4位小数！";
+    QTest::newRow("electricity rate with an exponent") << "txtDianFengRate"
+                                                       << "1e5"
+                                                       << "txtDianFengRate" << true << "电费费率应为不小于0的数值！";
 }
 
 // A refused value keeps the window open with its text, focus and selection, and writes nothing.
