@@ -80,10 +80,24 @@ QString defaultBackupPath(const QString& databaseFile)
     return databaseFolder(databaseFile) + QStringLiteral("自动备份.txt");
 }
 
+bool defaultBackupPathFits(const QString& databaseFile)
+{
+    return defaultBackupPath(databaseFile).size() <= kBackupPathMaxLength;
+}
+
+QString defaultBackupTooLongText()
+{
+    return QStringLiteral("默认备份路径超过100个字符,无法保存;将备份到数据库所在文件夹的自动备份.txt,"
+                          "也可另选较短的路径!");
+}
+
 QString backupPathWhenOn(const PeiZhi& rec, const QString& databaseFile)
 {
     const QString stored = rec.strAutoBkup.trimmed();
-    return stored.isEmpty() ? defaultBackupPath(databaseFile) : stored;
+    if (!stored.isEmpty())
+        return stored;
+    // A cut path would send the backup to a folder that does not exist; an empty one means the default.
+    return defaultBackupPathFits(databaseFile) ? defaultBackupPath(databaseFile) : QString();
 }
 
 QString shownBackupPath(const PeiZhi& rec, const QString& databaseFile)
@@ -158,6 +172,9 @@ PeiZhiProblem checkPeiZhiForm(const PeiZhiForm& f)
         return {PeiZhiField::Content, QStringLiteral("如果启动了短信欠费提醒,短信内容模板不能为空!")};
     if (f.print != 0 && f.company.trimmed().isEmpty())
         return {PeiZhiField::Company, QStringLiteral("打印收据时,要输入单位名称!")};
+    // The record keeps at most 100 characters; a cut path would send the backup somewhere else.
+    if (f.autoBkupPath.trimmed().size() > kBackupPathMaxLength)
+        return {PeiZhiField::AutoBkup, QStringLiteral("备份文件路径太长(最多100个字符),请另选位置!")};
     if (!isDayLimit(f.dxDayLim))
         return {PeiZhiField::DayLim, QStringLiteral("每天短信限量应为1到29999之间的整数！")};
     // A charge that is not collected keeps whatever its disabled boxes hold.
