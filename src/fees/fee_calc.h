@@ -16,10 +16,9 @@ struct PeiZhi;
 struct FeeRowForm
 {
     bool checked = false;
-    QString unit;   // the tenancy's cycle unit of the kind
-    QString anchor; // the tenancy's start (txtStart): cycles end where the arrears status sees them end
-    QString start;  // period start, YYYY-MM-DD
-    QString end;    // period end, YYYY-MM-DD
+    QString unit;  // the tenancy's cycle unit of the kind
+    QString start; // period start, YYYY-MM-DD
+    QString end;   // period end, YYYY-MM-DD
     QString count = QStringLiteral("0");
     QString price;      // rent or other per cycle, metered rate, deposit agreed (lblYj)
     QString sharedRate; // water and electricity: the shared charge per cycle
@@ -27,6 +26,7 @@ struct FeeRowForm
     QString qmz = QStringLiteral("0");
     QString amount = QStringLiteral("0.0");       // txtZj, txtShui, txtDianFeng, txtMei, txtOther, txtYj
     QString sharedAmount = QStringLiteral("0.0"); // txtShuiOut, txtDianGu
+    QString anchor; // the tenancy's start (txtStart): cycles end where the arrears status sees them end
 };
 
 struct FeeForm
