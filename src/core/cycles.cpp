@@ -2,9 +2,20 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zuke {
+
+namespace {
+
+QString twoDecimals(double count)
+{
+    // Halves away from zero.
+    return QString::number(std::round(count * 100.0 + 1e-9) / 100.0, 'f', 2);
+}
+
+} // namespace
 
 const QStringList& cycleUnits()
 {
@@ -88,9 +99,72 @@ CycleCount CountCycles(const QDate& start, const QDate& picked, const QString& u
     const QDate bk = GetCycleEnd(start, unit, k);
     const QDate bk1 = GetCycleEnd(start, unit, k + 1);
     const double count = k + double(bk.daysTo(picked)) / double(bk.daysTo(bk1));
-    // Two decimals, halves away from zero.
-    const double shown = std::round(count * 100.0 + 1e-9) / 100.0;
-    return {picked, count, QString::number(shown, 'f', 2)};
+    return {picked, count, twoDecimals(count)};
+}
+
+namespace {
+
+// Where a date lies among the cycles of an anchor: in cycle k, `into` days past b_k of `length` days.
+struct CyclePlace
+{
+    int k = 0;
+    qint64 into = 0;
+    qint64 length = 1;
+};
+
+CyclePlace placeOf(const QDate& anchor, const QString& unit, const QDate& date)
+{
+    const int k = cycleIndexOf(anchor, unit, date);
+    const QDate bk = GetCycleEnd(anchor, unit, k);
+    return {k, bk.daysTo(date), bk.daysTo(GetCycleEnd(anchor, unit, k + 1))};
+}
+
+QDate tenancyAnchor(const QDate& tenancyStart, const QDate& start, const QString& unit)
+{
+    const QDate b0 = GetCycleEnd(tenancyStart, unit, 0);
+    return b0.isValid() && start.addDays(-1) >= b0 ? tenancyStart : start;
+}
+
+// The cycles from the day before the period start to `end` (not before it), in the anchor's cycles.
+CycleCount cyclesTo(const QDate& anchor, const QDate& start, const QDate& end, const QString& unit, bool picked)
+{
+    const CyclePlace from = placeOf(anchor, unit, start.addDays(-1));
+    const CyclePlace to = placeOf(anchor, unit, end);
+    const double count =
+        (to.k - from.k) + double(to.into) / double(to.length) - double(from.into) / double(from.length);
+    const bool whole = from.into == 0 && to.into == 0;
+    return {end, count, whole && !picked ? QString::number(to.k - from.k) : twoDecimals(count)};
+}
+
+} // namespace
+
+CycleCount stepTenancyCycle(const QDate& tenancyStart, const QDate& start, const QDate& end, const QString& unit,
+                            bool add)
+{
+    if (GetCycleMonths(unit) == 0 || !start.isValid() || !end.isValid())
+        return {end, 0, QStringLiteral("0")};
+    const QDate before = start.addDays(-1);
+    if (!add && end <= before)
+        return {end, 0, QStringLiteral("0")};
+    const QDate anchor = tenancyAnchor(tenancyStart, start, unit);
+    QDate next;
+    if (add) {
+        next = GetCycleEnd(anchor, unit, cycleIndexOf(anchor, unit, std::max(end, before)) + 1);
+    } else {
+        // Back to the boundary before the end, but never before the period: a part cycle goes back to nothing.
+        next = std::max(GetCycleEnd(anchor, unit, cycleIndexOf(anchor, unit, end.addDays(-1))), before);
+    }
+    if (next == before)
+        return {before, 0, QStringLiteral("0")};
+    return cyclesTo(anchor, start, next, unit, false);
+}
+
+CycleCount countTenancyCycles(const QDate& tenancyStart, const QDate& start, const QDate& picked, const QString& unit)
+{
+    const QDate before = start.addDays(-1);
+    if (GetCycleMonths(unit) == 0 || !start.isValid() || !picked.isValid() || picked < before)
+        return {before, 0, QStringLiteral("0")};
+    return cyclesTo(tenancyAnchor(tenancyStart, start, unit), start, picked, unit, true);
 }
 
 } // namespace zuke

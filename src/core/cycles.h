@@ -48,6 +48,17 @@ struct CycleCount
 // Cycles from the period start to a picked end date, possibly fractional.
 CycleCount CountCycles(const QDate& start, const QDate& picked, const QString& unit);
 
+// The period of a payment measured in the tenancy's own cycles, whose boundaries are anchored on the tenancy's
+// start (as the arrears rule and the reminders see them) rather than on the period's start: a tenancy begun on
+// the 31st pays to the 27th of February and then to the 30th of March, not the 27th ever after. From a paid-to
+// date between two boundaries (a part of a cycle picked earlier, an older file) the first step goes to the next
+// boundary and counts the part of that cycle it covers. A period beginning before the tenancy's first cycle, or
+// a tenancy without a start, is measured from the period's own start, as AddOneCycle and CountCycles do.
+// The count text is a whole number after a step between boundaries, else "0.00" like a pick.
+CycleCount stepTenancyCycle(const QDate& tenancyStart, const QDate& start, const QDate& end, const QString& unit,
+                            bool add);
+CycleCount countTenancyCycles(const QDate& tenancyStart, const QDate& start, const QDate& picked, const QString& unit);
+
 // Finds the first k >= 0 with b_k <= date < b_(k+1) for boundaries anchored on `anchor`; -1 when the date
 // lies before b_0 or the unit is unknown.
 int cycleIndexOf(const QDate& anchor, const QString& unit, const QDate& date);

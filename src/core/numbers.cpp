@@ -123,4 +123,76 @@ NumberFit parseSingle(QStringView text, float& out)
     return NumberFit::Fits;
 }
 
+namespace {
+
+// Digits after the full stop that matter: trailing zeros keep no place.
+int placesOf(QStringView text)
+{
+    text = text.trimmed();
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return 0;
+    qsizetype last = text.size() - 1;
+    while (last > dot && text[last] == QLatin1Char('0'))
+        --last;
+    return int(last - dot);
+}
+
+// The number a float shows as: its shortest decimal, read back as a double.
+double shownSingle(float value)
+{
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double back = 0;
+    std::from_chars(buffer, r.ptr, back);
+    return back;
+}
+
+} // namespace
+
+TypedFit readTypedNumber(QStringView text, const NumberRule& rule, double& out)
+{
+    double value = 0;
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !plainNumber(text, value))
+        return TypedFit::NotANumber;
+    if (placesOf(text) > rule.places)
+        return TypedFit::TooManyPlaces;
+    if (rule.single && !fitsSingle(value))
+        return value < 0 ? TypedFit::BelowRange : TypedFit::AboveRange;
+    // A single-precision column compares what it would hold, so the largest float typed as "3.4028235e38"
+    // in digits is not too large.
+    const double held = rule.single ? double(float(value)) : value;
+    if (held < rule.min)
+        return TypedFit::BelowRange;
+    if (held > rule.max)
+        return TypedFit::AboveRange;
+    if (rule.single && shownSingle(float(value)) != value)
+        return TypedFit::NotExact;
+    out = value == 0 ? 0.0 : value; // "-0" is 0
+    return TypedFit::Fits;
+}
+
+QString typedNumberMessage(TypedFit fit, const QString& field, const NumberRule& rule)
+{
+    switch (fit) {
+    case TypedFit::Fits:
+        return {};
+    case TypedFit::NotANumber:
+        return field + QStringLiteral("必须是数字！");
+    case TypedFit::BelowRange:
+        return rule.min == 0
+                   ? field + QStringLiteral("不能为负数！")
+                   : field + QStringLiteral("不能小于") + QString::number(rule.min, 'f', 0) + QStringLiteral("！");
+    case TypedFit::AboveRange:
+        return field + QStringLiteral("数值过大！");
+    case TypedFit::TooManyPlaces:
+        return rule.places == 0
+                   ? field + QStringLiteral("必须是整数！")
+                   : field + QStringLiteral("最多只能有") + QString::number(rule.places) + QStringLiteral("位小数！");
+    case TypedFit::NotExact:
+        return field + QStringLiteral("的有效数字过多，无法按原样保存！");
+    }
+    return {};
+}
+
 } // namespace zuke

@@ -22,6 +22,33 @@ NumberFit parseByte(QStringView text, quint8& out); // 0 to 255
 // A single-precision value that is finite once rounded to a float: 3.4e38 fits, 1e39 does not.
 NumberFit parseSingle(QStringView text, float& out);
 
+// What a number a user types may be: its range, the digits it may have after the full stop, and whether its
+// column holds it in single precision.
+struct NumberRule
+{
+    double min = 0;
+    double max = 0;
+    int places = 0;
+    bool single = false;
+};
+
+enum class TypedFit {
+    Fits,
+    NotANumber,    // not a plain decimal: no exponent, "inf" or "nan" either
+    BelowRange,    // smaller than the rule's minimum
+    AboveRange,    // larger than the rule's maximum (or than a float holds)
+    TooManyPlaces, // more digits after the full stop than the field keeps
+    NotExact,      // a single-precision column would give back another number than the one typed
+};
+
+// The one reading of every number a landlord types: a plain decimal (blanks around it, a sign, digits with one
+// full stop), within the rule's range and places, and for a single-precision column one that the float gives
+// back as typed: 1.35 fits, 99999999999 (stored as 99999997952) does not. Zeros after the last place are
+// allowed ("2.50" has two places, "3.000" fits a whole-number field). `out` is set only when it fits.
+TypedFit readTypedNumber(QStringView text, const NumberRule& rule, double& out);
+// The message that refuses a text, naming its field: "押金必须是整数！".
+QString typedNumberMessage(TypedFit fit, const QString& field, const NumberRule& rule);
+
 // The same for a value already computed as a double (an amount times a count): finite as a float.
 bool fitsSingle(double value);
 // A double rounded half away from zero, when it lies within the 32-bit range.

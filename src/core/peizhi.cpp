@@ -216,6 +216,43 @@ bool SavePeiZhiTexts(Database& db, const QStringList& values)
     return st.exec() && db.changes() == 1;
 }
 
+QString peiZhiTextsRefusal(const QStringList& v)
+{
+    if (v.size() < 31)
+        return {};
+    const auto inRange = [&](int i, double min, double max, int places) {
+        double value = 0;
+        const NumberRule rule{min, max, places, false};
+        return v.at(i).trimmed().isEmpty() ? min <= 0 && 0 <= max
+                                           : readTypedNumber(v.at(i), rule, value) == TypedFit::Fits;
+    };
+    if (v.at(1).trimmed().size() > 100)
+        return QStringLiteral("备份文件路径太长(最多100个字符)!");
+    if (!inRange(7, 1, 29999, 0))
+        return QStringLiteral("每天短信限量应为1到29999之间的整数！");
+    if (!inRange(26, -10, 10, 0))
+        return QStringLiteral("过期后第多少天开始短信欠费提醒值格式错误！");
+    if (!inRange(27, -10, 10, 0))
+        return QStringLiteral("过期后提醒租户最迟缴费天数值格式错误！");
+    if (v.at(26).trimmed().toDouble() > v.at(27).trimmed().toDouble())
+        return QStringLiteral("过期后提醒租户最迟缴费天数值不应小于过期后第多少天开始短信欠费提醒值！");
+    // Rates are checked for their range only: an older file may hold more places than the window takes.
+    const struct
+    {
+        int column;
+        const char* message;
+    } rates[] = {
+        {13, "水费费率应为不小于0的数值！"}, {14, "水费平摊应为不小于0的数值！"}, {17, "电费费率应为不小于0的数值！"},
+        {18, "电费平摊应为不小于0的数值！"}, {21, "煤气费率应为不小于0的数值！"},
+    };
+    for (const auto& r : rates) {
+        double value = 0;
+        if (!settingsNumber(v.at(r.column), 's', value) || value < 0)
+            return QString::fromUtf8(r.message);
+    }
+    return {};
+}
+
 PeiZhi peiZhiFromTexts(const QStringList& v)
 {
     PeiZhi r;

@@ -62,6 +62,11 @@ bool SavePeiZhi(Database& db, const PeiZhi& rec);
 // Writes all 31 fields from texts in record order, as read from an exchange file, inserted unchanged.
 bool SavePeiZhiTexts(Database& db, const QStringList& values);
 
+// Why the settings window would refuse these texts of a settings record (an exchange file's line): a daily
+// SMS limit outside 1..29999, reminder days outside -10..10 or in the wrong order, a negative rate, a backup
+// path longer than its 100 characters. Empty when they would be accepted.
+QString peiZhiTextsRefusal(const QStringList& values);
+
 // Builds the record that SavePeiZhiTexts stored from the same texts (numbers read leniently).
 PeiZhi peiZhiFromTexts(const QStringList& values);
 

@@ -71,9 +71,8 @@ bool backupPathUsable(const QString& base, const QString& databasePath)
 BackupTarget backupTarget(const PeiZhi& settings, const QString& databasePath, int serial)
 {
     BackupTarget target;
-    QString base;
-    if (settings.intAutoBkup == 1) {
-        base = settings.strAutoBkup.trimmed();
+    QString base = settings.intAutoBkup == 1 ? settings.strAutoBkup.trimmed() : QString();
+    if (!base.isEmpty()) {
         // Paths typed on Windows use backslashes; the separator of this platform counts as well.
         const qsizetype cut = std::max(base.lastIndexOf(QLatin1Char('\\')), base.lastIndexOf(QLatin1Char('/')));
         if (cut < 0)
@@ -82,6 +81,7 @@ BackupTarget backupTarget(const PeiZhi& settings, const QString& databasePath, i
         if (!QFileInfo(folder).isDir())
             return target;
     } else {
+        // Backup beside the database, also when it is on without a path (the default was too long to keep).
         base = databaseFolder(databasePath) + QStringLiteral("自动备份.txt");
     }
     if (!backupPathUsable(base, databasePath))

@@ -12,8 +12,8 @@ struct BackupTarget
     QString path;
 };
 
-// The file the backup with `serial` goes to. With automatic backup on, the base path is the user's file
-// (its folder is everything before its last backslash, or slash on this platform); otherwise
+// The file the backup with `serial` goes to. With automatic backup on and a path stored, the base path is the
+// user's file (its folder is everything before its last backslash, or slash on this platform); otherwise
 // "自动备份.txt" in the database's folder. Serial 0 writes the base path itself, 1..5 insert the digit
 // before its ".txt" ("data.txt" -> "data3.txt", "DATA.TXT" -> "DATA3.TXT").
 // Unusable, so nothing is written: a chosen path without a folder part or whose folder does not exist, and

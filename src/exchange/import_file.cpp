@@ -128,6 +128,8 @@ private:
     bool bindDate(Statement& st, int index, QByteArrayView field, char (&buffer)[kStoredDateMax], int maxLength);
     bool bindSingle(Statement& st, int index, QByteArrayView field);
     qint64 fileIdentity(QByteArrayView field);
+    QStringList settingsTexts(const Fields& f);
+    QString settingsRefusal(const Fields& f);
     bool importSettings(const Fields& f);
     bool importTenancy(const Fields& f, bool& valuesOk);
     bool importFee(const Fields& f, bool& valuesOk);
@@ -194,12 +196,24 @@ qint64 Importer::fileIdentity(QByteArrayView field)
     return id;
 }
 
-bool Importer::importSettings(const Fields& f)
+QStringList Importer::settingsTexts(const Fields& f)
 {
     QStringList values;
     values.reserve(qsizetype(f.size()));
     for (QByteArrayView v : f)
         values << fieldText(v);
+    return values;
+}
+
+// The settings window's refusals hold for a file as well: a daily limit of 0 would stop every message.
+QString Importer::settingsRefusal(const Fields& f)
+{
+    return peiZhiTextsRefusal(settingsTexts(f));
+}
+
+bool Importer::importSettings(const Fields& f)
+{
+    const QStringList values = settingsTexts(f);
     if (!SavePeiZhiTexts(db_, values))
         return false;
     outcome_.settings = peiZhiFromTexts(values);
@@ -396,6 +410,8 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
                 return stop(lineNo, dataError(lineNo));
             if (!importSettings(f))
                 return stop(lineNo, lineText(lineNo, "]时,系统配置信息保存失败!"));
+            if (const QString refused = settingsRefusal(f); !refused.isEmpty())
+                return stop(lineNo, lineText(lineNo, "]的系统配置信息有误,导入失败:") + refused);
             break;
         case SectionFangJian: {
             if (f.size() != kRoomFields)

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace zuke {
 
@@ -116,7 +117,13 @@ FeeRowForm emptyFeeRow(int kind, const TenancyFeeView& tenancy, const PeiZhi& se
     default:
         return row;
     }
-    row.unit = tenancy.units[kind];
+    // A unit outside the five (an older file) is counted in the unit it falls back on; an unknown rent unit
+    // stays shown as it is and the row refuses to count until it is changed.
+    const std::array<bool, kChargeKindCount> collected = {true, settings.intHaveShui != 0, settings.intHaveDian != 0,
+                                                          settings.intHaveMei != 0, settings.intHaveOther != 0};
+    const QString effective = effectiveCycleUnit(tenancy.units, collected, kind);
+    row.unit = effective.isEmpty() ? tenancy.units[kind] : effective;
+    row.anchor = tenancy.start;
     const QDate paidTo = dateFromText(tenancy.paidTo[kind]);
     row.start = paidTo.isValid() ? strDateText(paidTo.addDays(1)) : QString();
     row.end = tenancy.paidTo[kind];
@@ -164,48 +171,81 @@ void applyReadings(int kind, FeeRowForm& row)
     row.amount = oneDecimalText(amount);
 }
 
-void stepCycle(int kind, FeeRowForm& row, bool add)
+QString unknownUnitMessage(int kind)
+{
+    static const char* const names[] = {"房租", "水费", "电费", "煤气费", "其它费"};
+    const QString name = QString::fromUtf8(kind >= 0 && kind < kChargeKindCount ? names[kind] : names[0]);
+    return name + QStringLiteral("的周期单位无效，请先在改租中选择周期单位！");
+}
+
+QString stepCycle(int kind, FeeRowForm& row, bool add)
 {
     const QDate s = dateFromText(row.start);
     const QDate e = dateFromText(row.end);
-    if (!s.isValid() || !e.isValid() || GetCycleMonths(row.unit) == 0)
-        return;
+    if (!s.isValid() || !e.isValid())
+        return {};
+    if (GetCycleMonths(row.unit) == 0)
+        return unknownUnitMessage(kind);
     if (!add && e <= s.addDays(-1)) {
         row.count = QStringLiteral("0");
-        return;
+        return {};
     }
-    const CycleStep step = add ? AddOneCycle(s, e, row.unit) : DelOneCycle(s, e, row.unit);
+    const CycleCount step = stepTenancyCycle(dateFromText(row.anchor), s, e, row.unit, add);
     row.end = strDateText(step.end);
-    row.count = QString::number(step.count);
+    row.count = step.countText;
     applyCycleCount(kind, row);
+    return {};
 }
 
-void pickRowEnd(int kind, FeeRowForm& row, const QDate& picked)
+QString pickRowEnd(int kind, FeeRowForm& row, const QDate& picked)
 {
     const QDate s = dateFromText(row.start);
-    if (!s.isValid() || !picked.isValid() || GetCycleMonths(row.unit) == 0)
-        return;
-    const CycleCount c = CountCycles(s, picked, row.unit);
+    if (!s.isValid() || !picked.isValid())
+        return {};
+    const bool known = GetCycleMonths(row.unit) != 0;
+    // Without a unit nothing can be counted, so the picked date must not stay to post a period of no cycles.
+    const CycleCount c = known ? countTenancyCycles(dateFromText(row.anchor), s, picked, row.unit)
+                               : CycleCount{s.addDays(-1), 0, QStringLiteral("0")};
     row.end = strDateText(c.end);
     row.count = c.countText;
-    if (picked < s.addDays(-1)) {
+    if (!known || picked < s.addDays(-1)) {
         if (kind == KindRent || kind == KindOther)
             row.amount = QStringLiteral("0.0");
         else if (kind == KindWater || kind == KindElectricity)
             row.sharedAmount = QStringLiteral("0.0");
-        return;
+        return known ? QString() : unknownUnitMessage(kind);
     }
     applyCycleCount(kind, row);
+    return {};
 }
+
+namespace {
+
+// A box as the total reads it, like Val(): a number at its start counts, anything after it does not, and an
+// exponent is text, so "1e39" counts as 1.
+double boxNumber(const QString& text)
+{
+    const qsizetype e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    return leadingNumber(e < 0 ? text : text.left(e));
+}
+
+} // namespace
 
 QString totalText(const FeeForm& form)
 {
     const auto& r = form.rows;
-    float total = float(leadingNumber(r[KindRent].amount) + leadingNumber(r[KindWater].amount) +
-                        leadingNumber(r[KindWater].sharedAmount) + leadingNumber(r[KindElectricity].amount) +
-                        leadingNumber(r[KindElectricity].sharedAmount));
-    total = float(double(total) + leadingNumber(r[KindGas].amount) + leadingNumber(r[KindOther].amount));
-    const double deposit = leadingNumber(r[KindDeposit].amount);
+    // Summed in single precision as the amounts are stored; amounts that a float holds can add up beyond it,
+    // and the total then shows the sum itself, never "inf".
+    const double metered = boxNumber(r[KindRent].amount) + boxNumber(r[KindWater].amount) +
+                           boxNumber(r[KindWater].sharedAmount) + boxNumber(r[KindElectricity].amount) +
+                           boxNumber(r[KindElectricity].sharedAmount);
+    const double periodic = metered + boxNumber(r[KindGas].amount) + boxNumber(r[KindOther].amount);
+    const double deposit = boxNumber(r[KindDeposit].amount);
+    const double exact = form.refund ? periodic - deposit : periodic + deposit;
+    if (!fitsSingle(metered) || !fitsSingle(periodic) || !fitsSingle(exact))
+        return oneDecimalText(exact);
+    float total = float(metered);
+    total = float(double(total) + boxNumber(r[KindGas].amount) + boxNumber(r[KindOther].amount));
     total = float(form.refund ? double(total) - deposit : double(total) + deposit);
     return oneDecimalText(total);
 }
@@ -279,7 +319,8 @@ void fillRowFromListRow(int kind, FeeRowForm& row, bool& refund, const QStringLi
 
 bool isNumericText(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    // Plain decimals only: an exponent is no way to write an amount or a reading.
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     return number.match(text).hasMatch();
 }
 
@@ -291,6 +332,10 @@ FeeCheck validateFeeForm(const FeeForm& form)
         any = any || row.checked;
     if (!any)
         return fail(FeeBox::None, "没有选中任何费用，确定没意义！");
+    for (int kind = KindRent; kind <= KindOther; ++kind) {
+        if (r[kind].checked && GetCycleMonths(r[kind].unit) == 0)
+            return {false, FeeBox::None, unknownUnitMessage(kind)};
+    }
     auto readingsReversed = [](const FeeRowForm& row) { return leadingNumber(row.qcz) > leadingNumber(row.qmz); };
 
     if (r[KindRent].checked) {
@@ -342,31 +387,58 @@ FeeCheck validateFeeForm(const FeeForm& form)
     return checkAmountsFit(form);
 }
 
+namespace {
+
+// Amounts and readings as the boxes take them: plain decimals to two places (readings four) that a float gives
+// back as typed; the sign is checked where it matters.
+constexpr double kSingleMax = std::numeric_limits<float>::max();
+constexpr NumberRule kAmountRule{-kSingleMax, kSingleMax, 2, true};
+constexpr NumberRule kReadingRule{-kSingleMax, kSingleMax, 4, true};
+
+// Refuses a box whose number does not fit: too large with the box's own message, anything else naming it.
+FeeCheck checkBox(const QString& text, const NumberRule& rule, FeeBox box, const char* name, const char* tooLarge)
+{
+    double value = 0;
+    const TypedFit fit = readTypedNumber(text, rule, value);
+    if (fit == TypedFit::Fits)
+        return {};
+    if (fit == TypedFit::AboveRange)
+        return fail(box, tooLarge);
+    return {false, box, typedNumberMessage(fit, QString::fromUtf8(name), rule)};
+}
+
+} // namespace
+
 FeeCheck checkAmountsFit(const FeeForm& form)
 {
-    // A single-precision amount beyond its range would be stored as infinity and read back as something else.
+    // A single-precision amount beyond its range would be stored as infinity, and one with more digits than a
+    // float keeps would be stored as another amount than the one shown.
     struct Amount
     {
         int kind;
         bool shared;
         FeeBox box;
+        const char* name;
         const char* message;
     };
     static const Amount amounts[] = {
-        {KindRent, false, FeeBox::Zj, "房租数额过大！"},
-        {KindWater, false, FeeBox::Shui, "按用量计算水费数额过大！"},
-        {KindWater, true, FeeBox::ShuiOut, "平摊水费数额过大！"},
-        {KindElectricity, false, FeeBox::DianFeng, "按用量计算电费数额过大！"},
-        {KindElectricity, true, FeeBox::DianGu, "平摊电费数额过大！"},
-        {KindGas, false, FeeBox::Mei, "煤气费数额过大！"},
-        {KindOther, false, FeeBox::Other, "其他费数额过大！"},
-        {KindDeposit, false, FeeBox::Yj, "押金数额过大！"},
+        {KindRent, false, FeeBox::Zj, "房租", "房租数额过大！"},
+        {KindWater, false, FeeBox::Shui, "按用量计算水费", "按用量计算水费数额过大！"},
+        {KindWater, true, FeeBox::ShuiOut, "平摊水费", "平摊水费数额过大！"},
+        {KindElectricity, false, FeeBox::DianFeng, "按用量计算电费", "按用量计算电费数额过大！"},
+        {KindElectricity, true, FeeBox::DianGu, "平摊电费", "平摊电费数额过大！"},
+        {KindGas, false, FeeBox::Mei, "煤气费", "煤气费数额过大！"},
+        {KindOther, false, FeeBox::Other, "其他费", "其他费数额过大！"},
+        {KindDeposit, false, FeeBox::Yj, "押金", "押金数额过大！"},
     };
     for (const Amount& a : amounts) {
         const FeeRowForm& row = form.rows[a.kind];
-        float value = 0;
-        if (row.checked && parseSingle(a.shared ? row.sharedAmount : row.amount, value) != NumberFit::Fits)
-            return fail(a.box, a.message);
+        if (!row.checked)
+            continue;
+        const FeeCheck check =
+            checkBox(a.shared ? row.sharedAmount : row.amount, kAmountRule, a.box, a.name, a.message);
+        if (!check.ok)
+            return check;
     }
     // The metered and the shared part are stored as one amount.
     for (const Amount& a : amounts) {
@@ -387,16 +459,19 @@ FeeCheck checkReadingsAreNumbers(const FeeForm& form)
         const char* endMessage;
         const char* startTooLarge;
         const char* endTooLarge;
+        const char* startName;
+        const char* endName;
     };
     static const Meter meters[] = {
         {KindWater, FeeBox::ShuiQcz, FeeBox::ShuiQmz, "用水量期初值不是数字，请改正！",
-         "用水量期末值不是数字，请改正！", "用水量期初值过大，请改正！", "用水量期末值过大，请改正！"},
+         "用水量期末值不是数字，请改正！", "用水量期初值过大，请改正！", "用水量期末值过大，请改正！", "用水量期初值",
+         "用水量期末值"},
         {KindElectricity, FeeBox::DianFengQcz, FeeBox::DianFengQmz, "电量(峰)期初值不是数字，请改正！",
-         "电量(峰)期末值不是数字，请改正！", "电量(峰)期初值过大，请改正！", "电量(峰)期末值过大，请改正！"},
+         "电量(峰)期末值不是数字，请改正！", "电量(峰)期初值过大，请改正！", "电量(峰)期末值过大，请改正！",
+         "电量(峰)期初值", "电量(峰)期末值"},
         {KindGas, FeeBox::MeiQcz, FeeBox::MeiQmz, "煤气量期初值不是数字，请改正！", "煤气量期末值不是数字，请改正！",
-         "煤气量期初值过大，请改正！", "煤气量期末值过大，请改正！"},
+         "煤气量期初值过大，请改正！", "煤气量期末值过大，请改正！", "煤气量期初值", "煤气量期末值"},
     };
-    float value = 0;
     for (const Meter& m : meters) {
         const FeeRowForm& row = form.rows[m.kind];
         if (!row.checked)
@@ -405,10 +480,11 @@ FeeCheck checkReadingsAreNumbers(const FeeForm& form)
             return fail(m.qcz, m.startMessage);
         if (!isNumericText(row.qmz))
             return fail(m.qmz, m.endMessage);
-        if (parseSingle(row.qcz, value) != NumberFit::Fits)
-            return fail(m.qcz, m.startTooLarge);
-        if (parseSingle(row.qmz, value) != NumberFit::Fits)
-            return fail(m.qmz, m.endTooLarge);
+        FeeCheck check = checkBox(row.qcz, kReadingRule, m.qcz, m.startName, m.startTooLarge);
+        if (check.ok)
+            check = checkBox(row.qmz, kReadingRule, m.qmz, m.endName, m.endTooLarge);
+        if (!check.ok)
+            return check;
     }
     return {};
 }

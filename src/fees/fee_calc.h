@@ -26,6 +26,7 @@ struct FeeRowForm
     QString qmz = QStringLiteral("0");
     QString amount = QStringLiteral("0.0");       // txtZj, txtShui, txtDianFeng, txtMei, txtOther, txtYj
     QString sharedAmount = QStringLiteral("0.0"); // txtShuiOut, txtDianGu
+    QString anchor; // the tenancy's start (txtStart): cycles end where the arrears status sees them end
 };
 
 struct FeeForm
@@ -63,10 +64,14 @@ void resetFeeRow(int kind, FeeRowForm& row, const TenancyFeeView& tenancy);
 void applyCycleCount(int kind, FeeRowForm& row);
 // The metered amount from the readings, in single precision, for water, electricity and gas.
 void applyReadings(int kind, FeeRowForm& row);
-// The add-cycle and remove-cycle buttons.
-void stepCycle(int kind, FeeRowForm& row, bool add);
+// The add-cycle and remove-cycle buttons. A row whose unit is not a cycle unit is left as it is and the
+// message why is returned; empty otherwise.
+QString stepCycle(int kind, FeeRowForm& row, bool add);
 // A picked end date: fractional count; an end before the period empties it and zeroes the per-cycle amount.
-void pickRowEnd(int kind, FeeRowForm& row, const QDate& picked);
+// A row whose unit is not a cycle unit is emptied and the message why is returned.
+QString pickRowEnd(int kind, FeeRowForm& row, const QDate& picked);
+// The message for a row whose cycles cannot be counted (its unit and those it falls back on are unknown).
+QString unknownUnitMessage(int kind);
 
 // RefreshAllFee: the total of every amount box, the deposit added or taken off.
 QString totalText(const FeeForm& form);

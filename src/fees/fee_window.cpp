@@ -187,6 +187,7 @@ FeeRowForm frmFeeEdit::readRow(int kind) const
     FeeRowForm row;
     row.checked = r.chk->isChecked();
     row.unit = textOf(r.unit1);
+    row.anchor = tenancy_.start;
     row.start = textOf(r.start);
     row.end = textOf(r.end);
     row.count = textOf(r.num);
@@ -255,17 +256,21 @@ void frmFeeEdit::checkClicked(int kind)
 void frmFeeEdit::stepClicked(int kind, bool add)
 {
     FeeRowForm row = readRow(kind);
-    stepCycle(kind, row, add);
+    const QString refused = stepCycle(kind, row, add);
     writeRow(kind, row);
     RefreshAllFee();
+    if (!refused.isEmpty())
+        showStatus(refused);
 }
 
 void frmFeeEdit::endDatePicked(int kind)
 {
     FeeRowForm row = readRow(kind);
-    pickRowEnd(kind, row, dateFromText(row.end));
+    const QString refused = pickRowEnd(kind, row, dateFromText(row.end));
     writeRow(kind, row);
     RefreshAllFee();
+    if (!refused.isEmpty())
+        showStatus(refused);
 }
 
 void frmFeeEdit::readingsChanged(int kind)

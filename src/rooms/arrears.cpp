@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace zuke {
 
 QDate chargeDueDate(const QDate& start, const QString& unit, const QDate& paidTo)
@@ -20,25 +22,20 @@ int blnQianFee(const ArrearsInput& t, const PeiZhi& settings, const QDate& today
     int result = 0;
     if (!t.czZjTo.isValid() || today > t.czZjTo)
         result |= RentBit;
-    struct Charge
-    {
-        bool collected;
-        const QString& unit;
-        const QDate& paidTo;
-        int bit;
-    };
-    const Charge charges[] = {
-        {settings.intHaveShui == 1, t.czShuiUnit, t.czShuiTo, WaterBit},
-        {settings.intHaveDian == 1, t.czDianUnit, t.czDianTo, ElectricityBit},
-        {settings.intHaveMei == 1, t.czMeiUnit, t.czMeiTo, GasBit},
-        {settings.intHaveOther == 1, t.czOtherUnit, t.czOtherTo, OtherBit},
-    };
-    for (const Charge& c : charges) {
-        if (!c.collected)
+    const std::array<QString, kChargeKindCount> units = {t.czZjUnit, t.czShuiUnit, t.czDianUnit, t.czMeiUnit,
+                                                         t.czOtherUnit};
+    const std::array<bool, kChargeKindCount> collected = {true, settings.intHaveShui == 1, settings.intHaveDian == 1,
+                                                          settings.intHaveMei == 1, settings.intHaveOther == 1};
+    const std::array<const QDate*, kChargeKindCount> paidTo = {&t.czZjTo, &t.czShuiTo, &t.czDianTo, &t.czMeiTo,
+                                                               &t.czOtherTo};
+    static const int bits[] = {RentBit, WaterBit, ElectricityBit, GasBit, OtherBit};
+    for (int kind = 1; kind < kChargeKindCount; ++kind) {
+        if (!collected[kind])
             continue;
-        const QDate due = chargeDueDate(t.czStart, c.unit, c.paidTo);
+        // A unit outside the five (an older file) is counted as the fee window counts it.
+        const QDate due = chargeDueDate(t.czStart, effectiveCycleUnit(units, collected, kind), *paidTo[kind]);
         if (!due.isValid() || today > due)
-            result |= c.bit;
+            result |= bits[kind];
     }
     return result;
 }

@@ -40,16 +40,6 @@ bool wholeYuan(const QString& text, qint32& out)
     return true;
 }
 
-namespace {
-
-// A number below zero; "-0" is zero.
-bool isNegative(const QString& number)
-{
-    return number.trimmed().toDouble() < 0;
-}
-
-} // namespace
-
 TenancyCheck checkTenancyTexts(const TenancyTexts& t)
 {
     if (t.name.trimmed().isEmpty())
@@ -61,41 +51,36 @@ TenancyCheck checkTenancyTexts(const TenancyTexts& t)
     if (t.sex.trimmed().size() > 3)
         return {TenancyField::Sex, QStringLiteral("称谓不能多于3个字符！")};
 
-    // Amounts that are not numbers are refused rather than stored as 0 behind the landlord's back.
+    // Every number goes through the one reading of typed numbers: a text that is not a plain decimal is refused
+    // rather than stored as 0 behind the landlord's back, and what the panel keeps showing is what is stored.
     // Negative amounts and readings are refused as well: a fee window would offer them as money owed.
-    qint32 whole = 0;
-    if (!isPlainNumber(t.yajin))
-        return {TenancyField::Yajin, QStringLiteral("押金必须是数字！")};
-    if (!wholeYuan(t.yajin, whole))
-        return {TenancyField::Yajin, QStringLiteral("押金数额过大！")};
-    if (isNegative(t.yajin))
-        return {TenancyField::Yajin, QStringLiteral("押金不能为负数！")};
-    if (!isPlainNumber(t.zujin))
-        return {TenancyField::Zujin, QStringLiteral("房租必须是数字！")};
-    if (!wholeYuan(t.zujin, whole))
-        return {TenancyField::Zujin, QStringLiteral("房租数额过大！")};
-    if (isNegative(t.zujin))
-        return {TenancyField::Zujin, QStringLiteral("房租不能为负数！")};
+    constexpr double kWholeMax = std::numeric_limits<qint32>::max();
+    constexpr double kSingleMax = std::numeric_limits<float>::max();
     const struct
     {
         const QString& text;
         TenancyField field;
-        const char* message;
-        const char* tooLarge;
-        const char* negative;
-    } singles[] = {
-        {t.shui, TenancyField::Shui, "用水读数必须是数字！", "用水读数数值过大！", "用水读数不能为负数！"},
-        {t.dianFeng, TenancyField::DianFeng, "用电读数必须是数字！", "用电读数数值过大！", "用电读数不能为负数！"},
-        {t.mei, TenancyField::Mei, "煤气读数必须是数字！", "煤气读数数值过大！", "煤气读数不能为负数！"},
-        {t.other, TenancyField::Other, "其它费必须是数字！", "其它费数额过大！", "其它费不能为负数！"},
+        const char* name;
+        NumberRule rule;
+        bool money;
+    } numbers[] = {
+        // Deposit and rent are whole yuan.
+        {t.yajin, TenancyField::Yajin, "押金", {0, kWholeMax, 0, false}, true},
+        {t.zujin, TenancyField::Zujin, "房租", {0, kWholeMax, 0, false}, true},
+        {t.shui, TenancyField::Shui, "用水读数", {0, kSingleMax, 4, true}, false},
+        {t.dianFeng, TenancyField::DianFeng, "用电读数", {0, kSingleMax, 4, true}, false},
+        {t.mei, TenancyField::Mei, "煤气读数", {0, kSingleMax, 4, true}, false},
+        {t.other, TenancyField::Other, "其它费", {0, kSingleMax, 2, true}, true},
     };
-    for (const auto& s : singles) {
-        float value = 0;
-        const NumberFit fit = parseSingle(s.text, value);
-        if (fit != NumberFit::Fits)
-            return {s.field, QString::fromUtf8(fit == NumberFit::TooLarge ? s.tooLarge : s.message)};
-        if (isNegative(s.text))
-            return {s.field, QString::fromUtf8(s.negative)};
+    for (const auto& n : numbers) {
+        double value = 0;
+        const TypedFit fit = readTypedNumber(n.text, n.rule, value);
+        if (fit == TypedFit::Fits)
+            continue;
+        const QString name = QString::fromUtf8(n.name);
+        if (fit == TypedFit::AboveRange && n.money)
+            return {n.field, name + QStringLiteral("数额过大！")};
+        return {n.field, typedNumberMessage(fit, name, n.rule)};
     }
     return {};
 }

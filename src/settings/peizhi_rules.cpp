@@ -1,5 +1,7 @@
 #include "settings/peizhi_rules.h"
 
+#include "core/numbers.h"
+
 #include "core/cycles.h"
 #include "core/helpers.h"
 #include "core/startup.h"
@@ -55,17 +57,15 @@ QString listItem(const QStringList& items, const QString& value)
     return items.contains(value) ? value : items.first();
 }
 
+// Rates are kept to four places, as a float gives them back.
+constexpr NumberRule kRateRule{0, std::numeric_limits<float>::max(), 4, true};
+
 std::optional<float> rateValue(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\+?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!pattern.match(t).hasMatch())
+    double value = 0;
+    if (readTypedNumber(text, kRateRule, value) != TypedFit::Fits)
         return std::nullopt;
-    bool ok = false;
-    const float value = t.toFloat(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return float(value);
 }
 
 float rateOr(const QString& text, float stored)
@@ -80,10 +80,24 @@ QString defaultBackupPath(const QString& databaseFile)
     return databaseFolder(databaseFile) + QStringLiteral("自动备份.txt");
 }
 
+bool defaultBackupPathFits(const QString& databaseFile)
+{
+    return defaultBackupPath(databaseFile).size() <= kBackupPathMaxLength;
+}
+
+QString defaultBackupTooLongText()
+{
+    return QStringLiteral("默认备份路径超过100个字符,无法保存;将备份到数据库所在文件夹的自动备份.txt,"
+                          "也可另选较短的路径!");
+}
+
 QString backupPathWhenOn(const PeiZhi& rec, const QString& databaseFile)
 {
     const QString stored = rec.strAutoBkup.trimmed();
-    return stored.isEmpty() ? defaultBackupPath(databaseFile) : stored;
+    if (!stored.isEmpty())
+        return stored;
+    // A cut path would send the backup to a folder that does not exist; an empty one means the default.
+    return defaultBackupPathFits(databaseFile) ? defaultBackupPath(databaseFile) : QString();
 }
 
 QString shownBackupPath(const PeiZhi& rec, const QString& databaseFile)
@@ -158,6 +172,9 @@ PeiZhiProblem checkPeiZhiForm(const PeiZhiForm& f)
         return {PeiZhiField::Content, QStringLiteral("如果启动了短信欠费提醒,短信内容模板不能为空!")};
     if (f.print != 0 && f.company.trimmed().isEmpty())
         return {PeiZhiField::Company, QStringLiteral("打印收据时,要输入单位名称!")};
+    // The record keeps at most 100 characters; a cut path would send the backup somewhere else.
+    if (f.autoBkupPath.trimmed().size() > kBackupPathMaxLength)
+        return {PeiZhiField::AutoBkup, QStringLiteral("备份文件路径太长(最多100个字符),请另选位置!")};
     if (!isDayLimit(f.dxDayLim))
         return {PeiZhiField::DayLim, QStringLiteral("每天短信限量应为1到29999之间的整数！")};
     // A charge that is not collected keeps whatever its disabled boxes hold.
@@ -166,17 +183,23 @@ PeiZhiProblem checkPeiZhiForm(const PeiZhiForm& f)
         bool collected;
         const QString& text;
         PeiZhiField field;
-        const char* message;
+        const char* name;
     } rates[] = {
-        {f.haveShui, f.shuiRate, PeiZhiField::ShuiRate, "水费费率应为不小于0的数值！"},
-        {f.haveShui, f.shuiOutRate, PeiZhiField::ShuiOutRate, "水费平摊应为不小于0的数值！"},
-        {f.haveDian, f.dianFengRate, PeiZhiField::DianFengRate, "电费费率应为不小于0的数值！"},
-        {f.haveDian, f.dianGuRate, PeiZhiField::DianGuRate, "电费平摊应为不小于0的数值！"},
-        {f.haveMei, f.meiRate, PeiZhiField::MeiRate, "煤气费率应为不小于0的数值！"},
+        {f.haveShui, f.shuiRate, PeiZhiField::ShuiRate, "水费费率"},
+        {f.haveShui, f.shuiOutRate, PeiZhiField::ShuiOutRate, "水费平摊"},
+        {f.haveDian, f.dianFengRate, PeiZhiField::DianFengRate, "电费费率"},
+        {f.haveDian, f.dianGuRate, PeiZhiField::DianGuRate, "电费平摊"},
+        {f.haveMei, f.meiRate, PeiZhiField::MeiRate, "煤气费率"},
     };
     for (const auto& r : rates) {
-        if (r.collected && !isRateValue(r.text))
-            return {r.field, QString::fromUtf8(r.message)};
+        double value = 0;
+        const TypedFit fit = r.collected ? readTypedNumber(r.text, kRateRule, value) : TypedFit::Fits;
+        const QString name = QString::fromUtf8(r.name);
+        // Too many places or digits are named as such; anything else is not a rate at all.
+        if (fit == TypedFit::TooManyPlaces || fit == TypedFit::NotExact)
+            return {r.field, typedNumberMessage(fit, name, kRateRule)};
+        if (fit != TypedFit::Fits)
+            return {r.field, name + QStringLiteral("应为不小于0的数值！")};
     }
     return {};
 }

@@ -66,6 +66,7 @@ enum class PeiZhiField {
     DianFengRate,
     DianGuRate,
     MeiRate,
+    AutoBkup,
 };
 
 struct PeiZhiProblem
@@ -78,8 +79,13 @@ struct PeiZhiProblem
 // "自动备份.txt" in the folder of the database file.
 QString defaultBackupPath(const QString& databaseFile);
 
+// Whether the default path fits the record's 100 characters: a database in a deep folder has one that does not.
+bool defaultBackupPathFits(const QString& databaseFile);
+// What the settings window says, once, when the default path cannot be kept.
+QString defaultBackupTooLongText();
+
 // The backup path shown while backup to a chosen file is on: the stored one, or the default when none is
-// stored.
+// stored; empty when the default does not fit (the backup then still goes to the default file).
 QString backupPathWhenOn(const PeiZhi& rec, const QString& databaseFile);
 
 // The backup path the window opens with: as above when backup to a chosen file is on, else the stored one.

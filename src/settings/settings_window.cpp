@@ -76,6 +76,7 @@ frmPeiZhi::frmPeiZhi(Session& session, SmsMachinery* machinery, QWidget* parent)
         l->setEnabled(remind);
     const bool backup = ui->chkIntAutoBkup->isChecked();
     setAllEnabled({ui->lblAutoBkup, ui->txtStrAutoBkup, ui->cmdAutoBkup}, backup);
+    sayIfDefaultBackupTooLong();
 
     // Rent is always collected.
     connect(ui->Check1, &QCheckBox::toggled, this, [this](bool on) {
@@ -243,6 +244,14 @@ void frmPeiZhi::backupToggled()
     // An empty path while off stores "no chosen file": the backup then goes beside the database.
     ui->txtStrAutoBkup->setText(on ? backupPathWhenOn(session_.settings(), session_.databasePath()) : QString());
     setAllEnabled({ui->lblAutoBkup, ui->txtStrAutoBkup, ui->cmdAutoBkup}, on);
+    sayIfDefaultBackupTooLong();
+}
+
+void frmPeiZhi::sayIfDefaultBackupTooLong()
+{
+    if (ui->chkIntAutoBkup->isChecked() && ui->txtStrAutoBkup->text().trimmed().isEmpty() &&
+        !defaultBackupPathFits(session_.databasePath()))
+        setStatus(defaultBackupTooLongText());
 }
 
 void frmPeiZhi::contentChanged()
@@ -274,8 +283,7 @@ void frmPeiZhi::cmdAutoBkup_Click()
         return;
     // The record keeps at most 100 characters; a cut path would send the backup somewhere else.
     if (path.size() > kBackupPathMaxLength) {
-        setStatus(QStringLiteral("备份文件路径太长(最多100个字符),请另选位置!"));
-        QApplication::beep();
+        refuse({PeiZhiField::AutoBkup, QStringLiteral("备份文件路径太长(最多100个字符),请另选位置!")});
         return;
     }
     if (!backupPathUsable(path, session_.databasePath())) {
@@ -319,6 +327,9 @@ void frmPeiZhi::refuse(const PeiZhiProblem& problem)
         break;
     case PeiZhiField::MeiRate:
         target = ui->txtMeiRate;
+        break;
+    case PeiZhiField::AutoBkup:
+        target = ui->txtStrAutoBkup;
         break;
     case PeiZhiField::None:
         break;

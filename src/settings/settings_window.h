@@ -57,6 +57,8 @@ private:
     void printToggled();
     void reminderToggled();
     void backupToggled();
+    // Backup to a chosen file is on without a path because the default one is too long: said in the status bar.
+    void sayIfDefaultBackupTooLong();
     void contentChanged();
     void refuse(const PeiZhiProblem& problem);
     void setStatus(const QString& text);

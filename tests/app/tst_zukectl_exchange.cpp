@@ -238,7 +238,7 @@ void ZukectlExchangeTest::waitsForTheWindowProgramThenGivesUp()
     TestDb t;
     t.addRoom(QStringLiteral("101"));
     const QString file = t.folder() + QStringLiteral("/x.txt");
-    QVERIFY(ExportToFile(t.db(), PeiZhi(), false, file, {}));
+    QVERIFY(ExportToFile(t.db(), t.session().settings(), false, file, {}));
     DatabaseLock window;
     QCOMPARE(window.tryLock(t.path()), DatabaseLock::Result::Held);
     for (const QString& command : {QStringLiteral("import"), QStringLiteral("export")}) {

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void wholeNumbers();
     void singles_data();
     void singles();
+    void typedNumbers_data();
+    void typedNumbers();
 };
 
 // Each row: the text, then the fit and value for 32-bit, 16-bit and byte columns.
@@ -107,6 +109,59 @@ void NumbersTest::singles()
     QCOMPARE(int(parseSingle(text, v)), fit);
     if (fit == int(NumberFit::Fits))
         QCOMPARE(v, value);
+}
+
+// Each row: the text, the rule's places and whether it is single, the fit, the value when it fits.
+void NumbersTest::typedNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<double>("value");
+    const int ok = int(TypedFit::Fits), nan = int(TypedFit::NotANumber), below = int(TypedFit::BelowRange),
+              above = int(TypedFit::AboveRange), places = int(TypedFit::TooManyPlaces),
+              inexact = int(TypedFit::NotExact);
+    QTest::newRow("whole") << "1500" << 0 << false << ok << 1500.0;
+    QTest::newRow("blanks and plus") << " +12.5 " << 2 << true << ok << 12.5;
+    QTest::newRow("zeros after the places") << "1000.500" << 1 << false << ok << 1000.5;
+    QTest::newRow("whole with zeros") << "3.000" << 0 << false << ok << 3.0;
+    QTest::newRow("a half in a whole field") << "1000.5" << 0 << false << places << 0.0;
+    QTest::newRow("three places of two") << "1.125" << 2 << true << places << 0.0;
+    QTest::newRow("exponent") << "1e5" << 4 << true << nan << 0.0;
+    QTest::newRow("exponent in a whole field") << "1E3" << 0 << false << nan << 0.0;
+    QTest::newRow("inf") << "inf" << 4 << true << nan << 0.0;
+    QTest::newRow("nan") << "nan" << 4 << true << nan << 0.0;
+    QTest::newRow("empty") << "" << 4 << true << nan << 0.0;
+    QTest::newRow("negative") << "-1" << 2 << true << below << 0.0;
+    QTest::newRow("minus zero") << "-0" << 2 << true << ok << 0.0;
+    QTest::newRow("above the rule") << "10000001" << 0 << false << above << 0.0;
+    QTest::newRow("beyond a float") << QString(40, QLatin1Char('9')) << 0 << true << above << 0.0;
+    QTest::newRow("1.35 reads back") << "1.35" << 2 << true << ok << 1.35;
+    QTest::newRow("0.1 reads back") << "0.1" << 2 << true << ok << 0.1;
+    QTest::newRow("99999999999 does not") << "99999999999" << 0 << true << inexact << 0.0;
+    QTest::newRow("2^24 exactly") << "16777216" << 0 << true << ok << 16777216.0;
+    QTest::newRow("2^24 + 1") << "16777217" << 0 << true << inexact << 0.0;
+    QTest::newRow("seven digits and a fraction") << "1234567.89" << 2 << true << inexact << 0.0;
+    QTest::newRow("a double column keeps it") << "1234567.89" << 2 << false << ok << 1234567.89;
+}
+
+void NumbersTest::typedNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, places);
+    QFETCH(bool, single);
+    QFETCH(double, value);
+    // The single column's range is a float's; a double column here holds up to ten million.
+    const NumberRule rule{0, single ? double(std::numeric_limits<float>::max()) : 1e7, places, single};
+    double out = -1;
+    const TypedFit fit = readTypedNumber(text, rule, out);
+    QTEST(int(fit), "fit");
+    if (fit == TypedFit::Fits)
+        QCOMPARE(out, value);
+    else
+        QCOMPARE(out, -1.0); // untouched
+    QCOMPARE(typedNumberMessage(fit, QStringLiteral("押金"), rule).isEmpty(), fit == TypedFit::Fits);
 }
 
 QTEST_GUILESS_MAIN(NumbersTest)

@@ -75,6 +75,7 @@ void AutoBackupTest::targets_data()
     QTest::newRow("off, serial 3") << 0 << "/elsewhere/x.txt" << 3 << true << "/自动备份3.txt";
     QTest::newRow("on, serial 0") << 1 << "/data.txt" << 0 << true << "/data.txt";
     QTest::newRow("on, serial 5, blanks around") << 1 << "/data.txt   " << 5 << true << "/data5.txt";
+    QTest::newRow("on, none stored: beside the database") << 1 << "NONE" << 2 << true << "/自动备份2.txt";
     QTest::newRow("on, folder missing") << 1 << "/gone/data.txt" << 1 << false << "";
     QTest::newRow("on, no folder at all") << 1 << "NOFOLDER" << 1 << false << "";
     QTest::newRow("on, upper-case extension") << 1 << "/DATA.TXT" << 2 << true << "/DATA2.TXT";
@@ -94,7 +95,9 @@ void AutoBackupTest::targets()
     QFETCH(QString, file);
     PeiZhi s;
     s.intAutoBkup = quint8(autoBackup);
-    s.strAutoBkup = chosen == QLatin1String("NOFOLDER") ? QStringLiteral("data.txt") : t_->folder() + chosen;
+    s.strAutoBkup = chosen == QLatin1String("NOFOLDER") ? QStringLiteral("data.txt")
+                    : chosen == QLatin1String("NONE")   ? QString()
+                                                        : t_->folder() + chosen;
     const BackupTarget target = backupTarget(s, t_->path(), serial);
     QCOMPARE(target.reachable, reachable);
     if (reachable)

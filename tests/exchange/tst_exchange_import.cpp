@@ -135,6 +135,24 @@ void ExchangeImportTest::malformedFileChangesNothing_data()
     QTest::newRow("truncated before the fee section") << fileOf(validLines().mid(0, 7)) << dataError(8) << 8;
     QTest::newRow("empty file") << QString() << dataError(1) << 1;
     QTest::newRow("tenancy line among rooms") << with(4, tenancyLine("7", "1")) << dataError(4) << 4;
+    // The settings window's refusals hold for a file's settings as well.
+    const auto refusedSettings = [](const char* why) {
+        return QStringLiteral("导入数据行[2]的系统配置信息有误,导入失败:") + QString::fromUtf8(why);
+    };
+    QTest::newRow("daily limit 0") << with(2, withField(kSettings, 8, "0"))
+                                   << refusedSettings("每天短信限量应为1到29999之间的整数！") << 2;
+    QTest::newRow("daily limit 30000") << with(2, withField(kSettings, 8, "30000"))
+                                       << refusedSettings("每天短信限量应为1到29999之间的整数！") << 2;
+    QTest::newRow("reminder day 11") << with(2, withField(kSettings, 27, "11"))
+                                     << refusedSettings("过期后第多少天开始短信欠费提醒值格式错误！") << 2;
+    QTest::newRow("reminder days reversed")
+        << with(2, withField(withField(kSettings, 27, "3"), 28, "-3"))
+        << refusedSettings("过期后提醒租户最迟缴费天数值不应小于过期后第多少天开始短信欠费提醒值！") << 2;
+    QTest::newRow("negative water rate") << with(2, withField(kSettings, 14, "-2.5"))
+                                         << refusedSettings("水费费率应为不小于0的数值！") << 2;
+    QTest::newRow("backup path of 101 characters")
+        << with(2, withField(kSettings, 2, "/" + QString(96, QLatin1Char('x')) + ".txt"))
+        << refusedSettings("备份文件路径太长(最多100个字符)!") << 2;
     QTest::newRow("room line among fees") << with(10, QStringLiteral("3\t103\t\t")) << dataError(10) << 10;
 }
 
@@ -327,7 +345,8 @@ void ExchangeImportTest::largestValuesAreKept()
     TestDb t;
     QStringList lines = validLines();
     lines[6] = withField(withField(withField(lines[6], 14, "-2147483648"), 15, "2147483647"), 18, "3.4028235e38");
-    lines[1] = withField(withField(lines[1], 8, "32767"), 27, "-32768");
+    // Settings hold what the settings window would take: their edges are the window's, not the columns'.
+    lines[1] = withField(withField(lines[1], 8, "29999"), 27, "-10");
     const QString path = t.folder() + QStringLiteral("/edges.txt");
     QStringEncoder gb("GB18030");
     writeBytes(path, gb.encode(fileOf(lines)));
@@ -336,7 +355,7 @@ void ExchangeImportTest::largestValuesAreKept()
     QCOMPARE(single(t.db(), QStringLiteral("SELECT czYajin || '|' || czZujin FROM ChuZu")),
              QStringLiteral("-2147483648|2147483647"));
     QCOMPARE(single(t.db(), QStringLiteral("SELECT DxDayLim || '|' || intDxPassDays FROM PeiZhi")),
-             QStringLiteral("32767|-32768"));
+             QStringLiteral("29999|-10"));
     Statement st = t.db().prepare(QStringLiteral("SELECT czShui FROM ChuZu"));
     QVERIFY(st.next());
     QCOMPARE(st.single(0), std::numeric_limits<float>::max());

@@ -291,7 +291,8 @@ void ExchangeRoundTripTest::companyThatLooksLikeADateIsText()
     fillExchangeData(a.db());
     QVERIFY(a.db().execute(QStringLiteral("UPDATE ChuZu SET czCompany = '2014-09-23'")));
     const QString path = a.folder() + QStringLiteral("/c.txt");
-    QVERIFY(ExportToFile(a.db(), PeiZhi(), false, path, {}));
+    // Settings a fresh database holds: a default record would hold a daily limit the import refuses.
+    QVERIFY(ExportToFile(a.db(), a.session().settings(), false, path, {}));
     const QStringList lines = QString::fromUtf8(readBytes(path)).split(QStringLiteral("\r\n"));
     const qsizetype first = lines.indexOf(QStringLiteral("[ChuZu]")) + 1;
     QCOMPARE(lines.at(first).split(QLatin1Char('\t')).at(10), QStringLiteral("2014-09-23"));

@@ -273,6 +273,11 @@ void FeeCalcTest::total_data()
         << false << "28.3";
     QTest::newRow("typed text read leniently")
         << QStringList{"rent.amount=1200元", "other.amount=abc"} << false << "1200.0";
+    // The total never shows "inf": an exponent is text, and a sum beyond a float shows as the sum.
+    QTest::newRow("exponent typed") << QStringList{"rent.amount=1e39", "deposit.amount=10"} << false << "11.0";
+    QTest::newRow("sum beyond a float") << QStringList{"rent.amount=340282346638528859811704183484516925440",
+                                                       "other.amount=340282346638528859811704183484516925440"}
+                                        << false << "680564693277057719623408366969033850880.0";
 }
 
 void FeeCalcTest::total()
@@ -412,17 +417,36 @@ void FeeCalcTest::validation_data()
         << QStringList{"water.checked=0", "water.amount=x", "deposit.checked=0", "deposit.amount=-5"} << ""
         << FeeBox::None;
     // Amounts beyond single precision would be stored as infinity.
-    QTest::newRow("rent 1e39") << QStringList{"rent.amount=1e39"} << "房租数额过大！" << FeeBox::Zj;
-    QTest::newRow("water metered 1e308") << QStringList{"water.amount=1e308"} << "按用量计算水费数额过大！"
-                                         << FeeBox::Shui;
-    QTest::newRow("water shared 3.5e38") << QStringList{"water.shared=3.5e38"} << "平摊水费数额过大！"
-                                         << FeeBox::ShuiOut;
+    QTest::newRow("rent 1e39") << QStringList{"rent.amount=1000000000000000000000000000000000000000"}
+                               << "房租数额过大！" << FeeBox::Zj;
+    QTest::newRow("water metered 1e308")
+        << QStringList{"water.amount="
+                       "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000"}
+        << "按用量计算水费数额过大！" << FeeBox::Shui;
+    QTest::newRow("water shared 3.5e38") << QStringList{"water.shared=350000000000000000000000000000000000000"}
+                                         << "平摊水费数额过大！" << FeeBox::ShuiOut;
     QTest::newRow("electricity parts fit, their sum does not")
-        << QStringList{"elec.amount=3e38", "elec.shared=3e38"} << "平摊电费数额过大！" << FeeBox::DianGu;
-    QTest::newRow("gas 1e39") << QStringList{"gas.amount=1e39"} << "煤气费数额过大！" << FeeBox::Mei;
-    QTest::newRow("other 1e39") << QStringList{"other.amount=1e39"} << "其他费数额过大！" << FeeBox::Other;
-    QTest::newRow("deposit 1e39") << QStringList{"deposit.amount=1e39"} << "押金数额过大！" << FeeBox::Yj;
-    QTest::newRow("largest float passes") << QStringList{"rent.amount=3.4028235e38"} << "" << FeeBox::None;
+        << QStringList{"elec.amount=300000000000000000000000000000000000000",
+                       "elec.shared=300000000000000000000000000000000000000"}
+        << "平摊电费数额过大！" << FeeBox::DianGu;
+    QTest::newRow("gas 1e39") << QStringList{"gas.amount=1000000000000000000000000000000000000000"}
+                              << "煤气费数额过大！" << FeeBox::Mei;
+    QTest::newRow("other 1e39") << QStringList{"other.amount=1000000000000000000000000000000000000000"}
+                                << "其他费数额过大！" << FeeBox::Other;
+    QTest::newRow("deposit 1e39") << QStringList{"deposit.amount=1000000000000000000000000000000000000000"}
+                                  << "押金数额过大！" << FeeBox::Yj;
+    // An exponent is no number, and an amount must be stored as typed.
+    QTest::newRow("rent typed with an exponent") << QStringList{"rent.amount=1e3"} << "房租非数字！" << FeeBox::Zj;
+    QTest::newRow("rent a float cannot keep")
+        << QStringList{"rent.amount=99999999999"} << "房租的有效数字过多，无法按原样保存！" << FeeBox::Zj;
+    QTest::newRow("water shared to three places")
+        << QStringList{"water.shared=1.125"} << "平摊水费最多只能有2位小数！" << FeeBox::ShuiOut;
+    QTest::newRow("deposit 1.35 reads back") << QStringList{"deposit.amount=1.35"} << "" << FeeBox::None;
+    QTest::newRow("largest float passes")
+        << QStringList{"rent.amount=340282350000000000000000000000000000000"} << "" << FeeBox::None;
 }
 
 void FeeCalcTest::validation()
@@ -449,8 +473,18 @@ void FeeCalcTest::readingsMustBeNumbers_data()
     QTest::newRow("electricity end") << QStringList{"elec.qmz=2100度"} << FeeBox::DianFengQmz;
     QTest::newRow("gas start") << QStringList{"gas.qcz=x"} << FeeBox::MeiQcz;
     QTest::newRow("unchecked row ignored") << QStringList{"gas.checked=0", "gas.qcz=x"} << FeeBox::None;
-    QTest::newRow("water end 1e39") << QStringList{"water.qmz=1e39"} << FeeBox::ShuiQmz;
-    QTest::newRow("gas start 1e308") << QStringList{"gas.qcz=1e308"} << FeeBox::MeiQcz;
+    QTest::newRow("water end 1e39") << QStringList{"water.qmz=1000000000000000000000000000000000000000"}
+                                    << FeeBox::ShuiQmz;
+    QTest::newRow("gas start 1e308")
+        << QStringList{"gas.qcz="
+                       "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                       "000000000000000000000000"}
+        << FeeBox::MeiQcz;
+    QTest::newRow("water end with an exponent") << QStringList{"water.qmz=1e3"} << FeeBox::ShuiQmz;
+    QTest::newRow("electricity end a float cannot keep") << QStringList{"elec.qmz=99999999999"} << FeeBox::DianFengQmz;
+    QTest::newRow("gas end to five places") << QStringList{"gas.qmz=60.00001"} << FeeBox::MeiQmz;
 }
 
 void FeeCalcTest::readingsMustBeNumbers()
@@ -474,7 +508,7 @@ void FeeCalcTest::numericText_data()
     QTest::newRow("decimal") << "32.5" << true;
     QTest::newRow("blanks and sign") << " -0.5 " << true;
     QTest::newRow("leading point") << ".5" << true;
-    QTest::newRow("exponent") << "1e3" << true;
+    QTest::newRow("exponent") << "1e3" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("unit after") << "32元" << false;
     QTest::newRow("thousands") << "1,500" << false;

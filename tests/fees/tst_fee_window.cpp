@@ -132,6 +132,8 @@ private Q_SLOTS:
     void failingSecondInsertKeepsWindowOpen();
     void validationMessages_data();
     void validationMessages();
+    void typedAmountStoredAsShown_data();
+    void typedAmountStoredAsShown();
     void nonNumericReadingIsRefused();
     void pickedEndGivesFraction();
     void endBoxClickOpensPicker_data();
@@ -336,10 +338,20 @@ void FeeWindowTest::validationMessages_data()
                                     << "txtYj";
     QTest::newRow("rent checked before water") << QStringList{rent, "click:chkShui"} << "房租没有设定费用区间！"
                                                << "";
-    QTest::newRow("rent 1e39") << QStringList{rent, rentCycle, "set:txtZj=1e39"} << "房租数额过大！"
+    // Plain decimals only, stored as typed.
+    QTest::newRow("rent 1e39") << QStringList{rent, rentCycle, "set:txtZj=1e39"} << "房租非数字！"
                                << "txtZj";
-    QTest::newRow("deposit 1e308") << QStringList{"click:chkYj", "set:txtYj=1e308"} << "押金数额过大！"
+    QTest::newRow("deposit 1e308") << QStringList{"click:chkYj", "set:txtYj=1e308"} << "押金非数字！"
                                    << "txtYj";
+    QTest::newRow("rent a float cannot keep")
+        << QStringList{rent, rentCycle, "set:txtZj=99999999999"} << "房租的有效数字过多，无法按原样保存！"
+        << "txtZj";
+    QTest::newRow("deposit to three places")
+        << QStringList{"click:chkYj", "set:txtYj=100.125"} << "押金最多只能有2位小数！"
+        << "txtYj";
+    QTest::newRow("water end reading with an exponent")
+        << QStringList{"click:chkShui", "click:cmdShui1", "set:txtShuiQmz=2e3"} << "用水量期末值不是数字，请改正！"
+        << "txtShuiQmz";
 }
 
 void FeeWindowTest::validationMessages()
@@ -362,6 +374,39 @@ void FeeWindowTest::validationMessages()
         QCOMPARE(w->focusWidget(), box);
         QCOMPARE(box->selectedText(), box->text());
     }
+}
+
+void FeeWindowTest::typedAmountStoredAsShown_data()
+{
+    QTest::addColumn<QString>("typed"); // into the deposit box
+    QTest::addColumn<QString>("total"); // lblAll while it is typed
+    QTest::addColumn<float>("stored");
+    QTest::newRow("whole") << "2000"
+                           << "2000.0" << 2000.0f;
+    QTest::newRow("1.35 reads back as typed") << "1.35"
+                                              << "1.4" << 1.35f;
+    QTest::newRow("two places") << "1000.25"
+                                << "1000.3" << 1000.25f;
+    QTest::newRow("zeros after the point") << "300.00"
+                                           << "300.0" << 300.0f;
+    QTest::newRow("a million and a half") << "1500000.5"
+                                          << "1500000.5" << 1500000.5f;
+}
+
+void FeeWindowTest::typedAmountStoredAsShown()
+{
+    QFETCH(QString, typed);
+    QFETCH(float, stored);
+    Fixture f;
+    auto w = f.open();
+    run(*w, {"click:chkYj", "set:txtYj=" + typed});
+    QTEST(text(*w, "lblAll"), "total");
+    click(*w, "cmdOK");
+    const QVector<FeeRecord> recs = f.records();
+    QCOMPARE(recs.size(), 1);
+    QCOMPARE(recs[0].feeMoney, stored);
+    // The stored single shows as the typed number.
+    QCOMPARE(floatText(recs[0].feeMoney).toDouble(), typed.toDouble());
 }
 
 void FeeWindowTest::nonNumericReadingIsRefused()

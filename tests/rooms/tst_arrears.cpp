@@ -84,9 +84,16 @@ void ArrearsTest::rule_data()
     QTest::newRow("paid-to before the start: due at the first cycle end") << before << QDate(2014, 9, 30) << 1 << 0;
     QTest::newRow("paid-to before the start: overdue after it") << before << QDate(2014, 10, 1) << 1 << 2;
 
+    // An older file's unit outside the five counts in the unit of the nearest collected kind before it.
     ArrearsInput badUnit = paidUp;
     badUnit.czShuiUnit = QStringLiteral("周");
-    QTest::newRow("unknown unit counts as overdue, others still evaluated") << badUnit << QDate(2014, 9, 5) << 1 << 2;
+    QTest::newRow("unknown unit falls back on rent's, before due") << badUnit << QDate(2014, 10, 31) << 1 << 0;
+    QTest::newRow("unknown unit falls back on rent's, after due") << badUnit << QDate(2014, 11, 1) << 1 << 30;
+    badUnit.czZjUnit = QStringLiteral("年");
+    QTest::newRow("falls back on a yearly rent") << badUnit << QDate(2015, 8, 31) << 1 << 28;
+    badUnit.czZjUnit = QStringLiteral("周");
+    QTest::newRow("nothing to fall back on counts as overdue, others still evaluated")
+        << badUnit << QDate(2014, 9, 5) << 1 << 2;
 }
 
 void ArrearsTest::rule()

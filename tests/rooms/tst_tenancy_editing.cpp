@@ -25,6 +25,8 @@ private Q_SLOTS:
     void rentOutChangeEnd();
     void refusedConfirmations_data();
     void refusedConfirmations();
+    void numbersStoredAsShown_data();
+    void numbersStoredAsShown();
     void cancelRestoresTheStoredState();
     void closeBoxDuringAnEdit();
     void chargesNotCollectedStayLocked();
@@ -84,6 +86,17 @@ void checkLocked(MainWindowFixture& f, bool locked)
     QCOMPARE(f.enabled("cmdNo"), locked);
 }
 
+// Opens the main window and starts renting out the vacant room 101 to a named tenant until 2015-08-31.
+frmMain& startRentOut(MainWindowFixture& f, const TwoRooms& rooms)
+{
+    frmMain& w = f.open();
+    f.pick(rowOfRoom(f, rooms.r101));
+    click(f, "cmdChuZu");
+    type(f, "txtName", QStringLiteral("张三"));
+    type(f, "txtEnd", QStringLiteral("2015-08-31"));
+    return w;
+}
+
 } // namespace
 
 void TenancyEditingTest::rentOutChangeEnd()
@@ -112,7 +125,7 @@ void TenancyEditingTest::rentOutChangeEnd()
     type(f, "txtName", QStringLiteral("O'Neil 王"));
     f.get<QComboBox>("cboSex")->setEditText(QStringLiteral(" 女士 "));
     type(f, "txtTel", QStringLiteral("13912345678"));
-    type(f, "txtYajin", QStringLiteral("1500.5"));
+    type(f, "txtYajin", QStringLiteral("1500"));
     type(f, "txtZujin", QStringLiteral("1200"));
     type(f, "txtBeizhu", QStringLiteral("押一付三\r\n含车位\n"));
     // Untouched, the end date lies before the start.
@@ -150,14 +163,13 @@ void TenancyEditingTest::rentOutChangeEnd()
     QVERIFY(!f.enabled("cmdChuZu"));
     checkLocked(f, false);
 
-    // Change, confirmed with Enter: a rent of 1501.5 rounds to the even 1502; the rent paid to the end of
-    // September takes the room out of arrears.
+    // Change, confirmed with Enter: the rent paid to the end of September takes the room out of arrears.
     click(f, "cmdGaiZu");
     QCOMPARE(f.get<QGroupBox>("frameZl")->title(), QStringLiteral("租赁信息[改租]"));
     QVERIFY(!f.enabled("cmdAdd") && !f.enabled("ListView2"));
     checkLocked(f, true);
     type(f, "txtName", QStringLiteral("王小二"));
-    type(f, "txtZujin", QStringLiteral("1501.5"));
+    type(f, "txtZujin", QStringLiteral("1502"));
     type(f, "txtTel", QString());
     f.get<QComboBox>("cboSex")->setEditText(QString());
     type(f, "txtZjTo", QStringLiteral("2014-09-30"));
@@ -237,9 +249,22 @@ void TenancyEditingTest::refusedConfirmations_data()
     QTest::newRow("deposit 2^31") << "txtYajin"
                                   << "2147483648"
                                   << "押金数额过大！";
+    // An exponent is no way to type a number; the box holds too few digits for a plain one beyond a float.
     QTest::newRow("water reading 1e39") << "txtShui"
                                         << "1e39"
-                                        << "用水读数数值过大！";
+                                        << "用水读数必须是数字！";
+    QTest::newRow("water reading 1e5") << "txtShui"
+                                       << "1e5"
+                                       << "用水读数必须是数字！";
+    QTest::newRow("deposit with a half yuan") << "txtYajin"
+                                              << "1000.5"
+                                              << "押金必须是整数！";
+    QTest::newRow("gas reading a float cannot keep") << "txtMei"
+                                                     << "99999999999"
+                                                     << "煤气读数的有效数字过多，无法按原样保存！";
+    QTest::newRow("other charge to three places") << "txtOther"
+                                                  << "12.345"
+                                                  << "其它费最多只能有2位小数！";
     QTest::newRow("negative rent") << "txtZujin"
                                    << "-800"
                                    << "房租不能为负数！";
@@ -264,11 +289,7 @@ void TenancyEditingTest::refusedConfirmations()
     QFETCH(QString, message);
     MainWindowFixture f;
     TwoRooms rooms(f);
-    frmMain& w = f.open();
-    f.pick(rowOfRoom(f, rooms.r101));
-    click(f, "cmdChuZu");
-    type(f, "txtName", QStringLiteral("张三"));
-    type(f, "txtEnd", QStringLiteral("2015-08-31"));
+    frmMain& w = startRentOut(f, rooms);
     if (field == QLatin1String("cboSex"))
         f.get<QComboBox>("cboSex")->setEditText(value);
     else
@@ -284,6 +305,56 @@ void TenancyEditingTest::refusedConfirmations()
     // landlord does not collect stay locked).
     if (field != QLatin1String("txtEnd") && f.enabled(qPrintable(field)))
         QVERIFY(f.get<QWidget>(qPrintable(field))->hasFocus());
+}
+
+void TenancyEditingTest::numbersStoredAsShown_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // after confirming and showing the room again
+    QTest::newRow("deposit whole") << "txtYajin"
+                                   << "1000"
+                                   << "1000";
+    QTest::newRow("deposit zeros after the point") << "txtYajin"
+                                                   << "1000.00"
+                                                   << "1000";
+    QTest::newRow("rent blanks around") << "txtZujin"
+                                        << " 800 "
+                                        << "800";
+    QTest::newRow("water reading to one place") << "txtShui"
+                                                << "123.5"
+                                                << "123.5";
+    QTest::newRow("electricity reading 1.35") << "txtDianFeng"
+                                              << "1.35"
+                                              << "1.35";
+    QTest::newRow("gas reading in the millions") << "txtMei"
+                                                 << "1234567"
+                                                 << "1234567";
+    QTest::newRow("other charge to two places") << "txtOther"
+                                                << "30.25"
+                                                << "30.25";
+    QTest::newRow("large reading without an exponent") << "txtShui"
+                                                       << "100000"
+                                                       << "100000";
+}
+
+void TenancyEditingTest::numbersStoredAsShown()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    MainWindowFixture f;
+    TwoRooms rooms(f);
+    frmMain& w = startRentOut(f, rooms);
+    f.get<QLineEdit>(qPrintable(field))->setText(typed);
+    click(f, "cmdYes");
+    QCOMPARE(f.t.count(QStringLiteral("ChuZu")), 3);
+    // Shown again from what was stored, the number reads as it was typed.
+    const qint64 czID = w.rooms().currentTenancyId();
+    f.pick(rowOfRoom(f, rooms.r102));
+    f.pick(rowOfRoom(f, rooms.r101));
+    QCOMPARE(w.rooms().currentTenancyId(), czID);
+    QCOMPARE(f.get<QLineEdit>(qPrintable(field))->text(), shown);
 }
 
 void TenancyEditingTest::cancelRestoresTheStoredState()

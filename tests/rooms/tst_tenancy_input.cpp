@@ -73,26 +73,34 @@ void TenancyInputTest::checks_data()
                                  << "1,5" << int(TenancyField::Mei) << "煤气读数必须是数字！";
     QTest::newRow("other charge") << "other"
                                   << " " << int(TenancyField::Other) << "其它费必须是数字！";
-    QTest::newRow("shortest text of a tiny reading") << "mei"
-                                                     << "1e-05" << none << "";
+    QTest::newRow("an exponent is not a plain number") << "mei"
+                                                       << "1e-05" << int(TenancyField::Mei) << "煤气读数必须是数字！";
+    QTest::newRow("reading typed as 1e5") << "shui"
+                                          << "1e5" << int(TenancyField::Shui) << "用水读数必须是数字！";
     QTest::newRow("deposit in the billions") << "yajin"
-                                             << "3e9" << int(TenancyField::Yajin) << "押金数额过大！";
+                                             << "3000000000" << int(TenancyField::Yajin) << "押金数额过大！";
     QTest::newRow("decimals and sign are numbers") << "other"
                                                    << " +.5 " << none << "";
     QTest::newRow("deposit 2^31") << "yajin"
                                   << "2147483648" << int(TenancyField::Yajin) << "押金数额过大！";
     QTest::newRow("rent 1e20") << "zujin"
-                               << "1e20" << int(TenancyField::Zujin) << "房租数额过大！";
+                               << "100000000000000000000" << int(TenancyField::Zujin) << "房租数额过大！";
     QTest::newRow("water reading 1e39") << "shui"
-                                        << "1e39" << int(TenancyField::Shui) << "用水读数数值过大！";
-    QTest::newRow("electricity reading 3.5e38") << "dianFeng"
-                                                << "3.5e38" << int(TenancyField::DianFeng) << "用电读数数值过大！";
-    QTest::newRow("other charge 1e308") << "other"
-                                        << "1e308" << int(TenancyField::Other) << "其它费数额过大！";
+                                        << "1000000000000000000000000000000000000000" << int(TenancyField::Shui)
+                                        << "用水读数数值过大！";
+    QTest::newRow("electricity reading 3.5e38")
+        << "dianFeng"
+        << "350000000000000000000000000000000000000" << int(TenancyField::DianFeng) << "用电读数数值过大！";
+    QTest::newRow("other charge 1e308")
+        << "other"
+        << "10000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+           "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        << int(TenancyField::Other) << "其它费数额过大！";
     QTest::newRow("gas reading inf") << "mei"
                                      << "inf" << int(TenancyField::Mei) << "煤气读数必须是数字！";
     QTest::newRow("largest float reading") << "mei"
-                                           << "3.4028235e38" << none << "";
+                                           << "340282350000000000000000000000000000000" << none << "";
     QTest::newRow("negative rent") << "zujin"
                                    << "-800" << int(TenancyField::Zujin) << "房租不能为负数！";
     QTest::newRow("negative deposit") << "yajin"
@@ -102,11 +110,34 @@ void TenancyInputTest::checks_data()
     QTest::newRow("negative electricity reading") << "dianFeng"
                                                   << "-3" << int(TenancyField::DianFeng) << "用电读数不能为负数！";
     QTest::newRow("negative gas reading") << "mei"
-                                          << " -1e-05 " << int(TenancyField::Mei) << "煤气读数不能为负数！";
+                                          << " -0.0001 " << int(TenancyField::Mei) << "煤气读数不能为负数！";
     QTest::newRow("negative other charge") << "other"
                                            << "-.5" << int(TenancyField::Other) << "其它费不能为负数！";
     QTest::newRow("minus zero is zero") << "zujin"
                                         << "-0" << none << "";
+    // What the panel shows after confirming is what is stored.
+    QTest::newRow("deposit with a half yuan") << "yajin"
+                                              << "1000.5" << int(TenancyField::Yajin) << "押金必须是整数！";
+    QTest::newRow("rent with zeros after the point") << "zujin"
+                                                     << "800.00" << none << "";
+    QTest::newRow("reading to four places") << "shui"
+                                            << "123.4567" << none << "";
+    QTest::newRow("reading to five places")
+        << "dianFeng"
+        << "0.00001" << int(TenancyField::DianFeng) << "用电读数最多只能有4位小数！";
+    QTest::newRow("other charge to three places")
+        << "other"
+        << "30.125" << int(TenancyField::Other) << "其它费最多只能有2位小数！";
+    QTest::newRow("other charge 1.35 reads back") << "other"
+                                                  << "1.35" << none << "";
+    QTest::newRow("reading a float cannot keep")
+        << "shui"
+        << "99999999999" << int(TenancyField::Shui) << "用水读数的有效数字过多，无法按原样保存！";
+    QTest::newRow("reading a float keeps exactly") << "mei"
+                                                   << "16777216" << none << "";
+    QTest::newRow("one more than a float keeps")
+        << "mei"
+        << "16777217" << int(TenancyField::Mei) << "煤气读数的有效数字过多，无法按原样保存！";
 }
 
 void TenancyInputTest::checks()

@@ -129,6 +129,10 @@ void PeiZhiRulesTest::rateValue_data()
     QTest::newRow("point alone") << "." << false;
     QTest::newRow("exponent") << "1e5" << false;
     QTest::newRow("beyond a float") << QString(40, QLatin1Char('9')) << false;
+    QTest::newRow("more digits than a float keeps") << "99999999999" << false;
+    QTest::newRow("1.35 kept as typed") << "1.35" << true;
+    QTest::newRow("four places") << "0.5283" << true;
+    QTest::newRow("five places") << "0.52831" << false;
 }
 
 void PeiZhiRulesTest::rateValue()

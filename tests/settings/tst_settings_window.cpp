@@ -52,6 +52,8 @@ private Q_SLOTS:
     void backupPathShown_data();
     void backupPathShown();
     void backupOffStoresEmptyPath();
+    void defaultBackupPathTooLong_data();
+    void defaultBackupPathTooLong();
     void backupBrowse_data();
     void backupBrowse();
     void singleLineBoxesDropTabs();
@@ -283,6 +285,17 @@ void FrmPeiZhiTest::refusals_data()
     QTest::newRow("electricity shared") << "txtDianGuRate"
                                         << "-1"
                                         << "txtDianGuRate" << true << "电费平摊应为不小于0的数值！";
+    // A rate is stored in single precision: refused unless it is kept as typed.
+    QTest::newRow("water rate a float cannot keep")
+        << "txtShuiRate"
+        << "99999999999"
+        << "txtShuiRate" << true << "水费费率的有效数字过多，无法按原样保存！";
+    QTest::newRow("water shared to five places") << "txtShuiOutRate"
+                                                 << "0.12345"
+                                                 << "txtShuiOutRate" << true << "水费平摊最多只能有4位小数！";
+    QTest::newRow("electricity rate with an exponent") << "txtDianFengRate"
+                                                       << "1e5"
+                                                       << "txtDianFengRate" << true << "电费费率应为不小于0的数值！";
 }
 
 // A refused value keeps the window open with its text, focus and selection, and writes nothing.
@@ -617,6 +630,50 @@ void FrmPeiZhiTest::backupOffStoresEmptyPath()
     child<QPushButton>(again, "cmdOK")->click();
     QCOMPARE(stored().intAutoBkup, quint8(1));
     QCOMPARE(stored().strAutoBkup.trimmed(), QDir::toNativeSeparators(db_->folder() + QStringLiteral("/自动备份.txt")));
+}
+
+void FrmPeiZhiTest::defaultBackupPathTooLong_data()
+{
+    QTest::addColumn<int>("on");         // backup to a chosen file when the window opens
+    QTest::addColumn<QString>("typed");  // into the path box before saving; "-" leaves it
+    QTest::addColumn<QString>("status"); // after saving
+    QTest::addColumn<QString>("kept");   // the stored path; "-" when the record is refused
+    const QString saved = QStringLiteral("系统设置参数保存成功!");
+    const QString tooLong = QStringLiteral("备份文件路径太长(最多100个字符),请另选位置!");
+    QTest::newRow("open with it on: said, nothing cut stored") << 1 << "-" << saved << "";
+    QTest::newRow("switched on: said, nothing cut stored") << 0 << "-" << saved << "";
+    QTest::newRow("a long path typed is refused")
+        << 1 << "/mnt/" + QString(100, QLatin1Char('x')) + ".txt" << tooLong << "-";
+    QTest::newRow("a short path typed is kept") << 1 << "/mnt/usb/备份.txt" << saved << "/mnt/usb/备份.txt";
+}
+
+// A database in a deep folder: the default path does not fit the record, so it is never stored cut.
+void FrmPeiZhiTest::defaultBackupPathTooLong()
+{
+    QFETCH(int, on);
+    QFETCH(QString, typed);
+    QFETCH(QString, status);
+    QFETCH(QString, kept);
+    PeiZhi rec = db_->session().settings();
+    rec.intAutoBkup = quint8(on);
+    rec.strAutoBkup = QString();
+    store(rec);
+    db_->session().setDatabasePath(db_->folder() + QLatin1Char('/') + QString(90, QLatin1Char('d')) +
+                                   QStringLiteral("/zuke1.mdb"));
+    frmPeiZhi w(db_->session());
+    auto* chk = child<QCheckBox>(w, "chkIntAutoBkup");
+    if (!on) {
+        QCOMPARE(w.statusText(), QString());
+        chk->setChecked(true);
+    }
+    QCOMPARE(child<QLineEdit>(w, "txtStrAutoBkup")->text(), QString());
+    QCOMPARE(w.statusText(), defaultBackupTooLongText());
+    if (typed != QLatin1String("-"))
+        child<QLineEdit>(w, "txtStrAutoBkup")->setText(typed);
+    child<QPushButton>(w, "cmdOK")->click();
+    QTEST(w.statusText(), "status");
+    QCOMPARE(stored().intAutoBkup, quint8(kept == QLatin1String("-") ? on : 1));
+    QCOMPARE(QDir::fromNativeSeparators(stored().strAutoBkup.trimmed()), kept == QLatin1String("-") ? QString() : kept);
 }
 
 void FrmPeiZhiTest::backupBrowse_data()
