@@ -107,7 +107,8 @@ CompactOutcome compactOnce(const QString& databasePath, const QString& key, cons
         if (!convertPages(source, databasePath, key, hooks) || !source.open(databasePath, key))
             return CompactOutcome::Failed;
     }
-    LargeCache cache(source);
+    // VACUUM on the connection's modest cache: measured on 800,000 fee records, a 64 MiB cache made the
+    // compaction slower, not faster, and raised the start-up's peak memory by 60 MiB.
     if (!addReadingIndexes(source) || !source.execute(QStringLiteral("VACUUM")))
         return CompactOutcome::Failed;
 
