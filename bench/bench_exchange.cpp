@@ -146,6 +146,7 @@ void BM_BareExport(benchmark::State& state)
     PeakMemory memory;
     for (auto _ : state) {
         memory.start();
+        qint64 written = 0;
         std::FILE* f = std::fopen(out.constData(), "wb");
         for (const char* sql : kSelects) {
             sqlite3_stmt* st = nullptr;
@@ -163,11 +164,17 @@ void BM_BareExport(benchmark::State& state)
                         std::fwrite(text, 1, sqlite3_column_bytes(st, c), f);
                 }
                 std::fputs("\r\n", f);
+                ++written;
             }
             sqlite3_finalize(st);
         }
         std::fclose(f);
         memory.stop();
+        // The same rows as the program exports, or the comparison says nothing.
+        if (written != rowsOf(rooms)) {
+            state.SkipWithError("the bare export wrote another number of rows");
+            break;
+        }
     }
     sqlite3_close(db);
     setRows(state, rooms);
@@ -175,7 +182,23 @@ void BM_BareExport(benchmark::State& state)
 }
 BENCHMARK(BM_BareExport)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// Times `run` once per iteration on a fresh copy of the fixture opened by `open` (not timed).
+// The rooms, tenancies and fee records a file holds, read on a connection of its own; -1 when it cannot be read.
+qint64 storedRows(const QString& path)
+{
+    sqlite3* db = zuke::bench::openTuned(path);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT (SELECT count(*) FROM fangjian) + (SELECT count(*) FROM ChuZu) + "
+                       "(SELECT count(*) FROM Fee)",
+                       -1, &st, nullptr);
+    const qint64 rows = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Times `run` once per iteration on a fresh copy of the fixture opened by `open` (not timed), and checks
+// (not timed) that the copy then holds every row of the file.
 template <typename Open, typename Run> void timeImports(benchmark::State& state, Open open, Run run)
 {
     const int rooms = int(state.range(0));
@@ -187,7 +210,8 @@ template <typename Open, typename Run> void timeImports(benchmark::State& state,
     PeakMemory memory;
     for (auto _ : state) {
         state.PauseTiming();
-        auto db = open(scratchCopy(rooms));
+        const QString copy = scratchCopy(rooms);
+        auto db = open(copy);
         if (!db) {
             state.SkipWithError("open failed");
             return;
@@ -200,6 +224,10 @@ template <typename Open, typename Run> void timeImports(benchmark::State& state,
         db.reset();
         if (!error.isEmpty()) {
             state.SkipWithError(qPrintable(error));
+            return;
+        }
+        if (storedRows(copy) != rowsOf(rooms)) {
+            state.SkipWithError("the import stored another number of rows");
             return;
         }
         state.ResumeTiming();

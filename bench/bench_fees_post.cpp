@@ -104,12 +104,12 @@ void BM_BareThreeKinds(benchmark::State& state)
     }
     const qint64 cz = currentTenancy(probe);
     probe.close();
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    const QByteArray key = kKey.toUtf8();
-    sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_key(db, key.constData(), key.size());
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // Keyed with the program's 4 KiB pages (without them the file does not read) and foreign keys on.
+    sqlite3* db = zuke::bench::openTuned(path);
+    if (!db) {
+        state.SkipWithError("fixture failed");
+        return;
+    }
     const char* insertSql = "INSERT INTO Fee (czID1, feeDate, feeType, feeMoney, feeStart, feeEnd, feeUnits, feeQcz1, "
                             "feeQmz1, feeFapiao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
     const char* updateSql = "UPDATE ChuZu SET czZjTo = ?, czShui = ?, czShuiTo = ?, czDianFeng = ?, czDianTo = ?, "
@@ -126,6 +126,7 @@ void BM_BareThreeKinds(benchmark::State& state)
                          {"水费", 36.5, "2024-05-01", "2024-05-31", 1, 100, 113},
                          {"押金", 500, "2024-05-06", "2024-05-06", 0, 0, 0}};
     for (auto _ : state) {
+        const int changesBefore = sqlite3_total_changes(db);
         bool ok = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         for (const Row& r : rows) {
             sqlite3_stmt* st = nullptr;
@@ -156,6 +157,8 @@ void BM_BareThreeKinds(benchmark::State& state)
         sqlite3_bind_int64(up, 9, cz);
         ok = ok && sqlite3_step(up) == SQLITE_DONE;
         sqlite3_finalize(up);
+        // Three fee records and the tenancy, as the program writes them.
+        ok = ok && sqlite3_total_changes(db) - changesBefore == 4;
         ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok) {
             sqlite3_close(db);

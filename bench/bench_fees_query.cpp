@@ -17,6 +17,10 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <array>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -24,24 +28,49 @@ struct Range
 {
     const char* start;
     const char* end;
+    const char* after; // the day after the end: the statements take dates before it
 };
-const Range ranges[] = {{"2016-06-01", "2016-06-30"}, {"1900-01-01", "2099-12-31"}};
+const Range ranges[] = {{"2016-06-01", "2016-06-30", "2016-07-01"}, {"1900-01-01", "2099-12-31", "2100-01-01"}};
 
-zuke::Database& benchDb()
+// The fixture of 2,000 rooms (200,000 fee records) or of 8,000 (800,000), opened once.
+zuke::Database& benchDb(const benchmark::State& state)
 {
     static QTemporaryDir dir;
-    static zuke::Database db;
-    if (!db.isOpen()) {
-        const QString path = zuke::bench::makeBenchDatabase(dir.path());
-        if (path.isEmpty() || !db.open(path, QStringLiteral("418306")))
+    static std::map<int, std::unique_ptr<zuke::Database>> dbs;
+    const int rooms = int(state.range(1));
+    std::unique_ptr<zuke::Database>& db = dbs[rooms];
+    if (!db) {
+        db = std::make_unique<zuke::Database>();
+        const QString path = zuke::bench::makeBenchDatabase(dir.path(), rooms);
+        if (path.isEmpty() || !db->open(path, QStringLiteral("418306")))
             qFatal("benchmark database failed");
     }
-    return db;
+    return *db;
+}
+
+// What every statistics benchmark must find: the money per kind over the range, read by the program.
+std::array<double, 6> programTotals(const benchmark::State& state)
+{
+    const Range& r = ranges[state.range(0)];
+    zuke::FeeKindTotals totals;
+    if (!zuke::sumFeesByKind(benchDb(state), QString::fromLatin1(r.start), QString::fromLatin1(r.end), totals))
+        qFatal("statistics failed");
+    return totals.byKind;
+}
+
+// The kind of a fee type's stored text, as the program orders them.
+int kindOf(const unsigned char* text)
+{
+    static const char* const kinds[] = {"房租", "水费", "电费", "煤费", "其它", "押金"};
+    for (int k = 0; k < 6; ++k)
+        if (text && std::strcmp(reinterpret_cast<const char*>(text), kinds[k]) == 0)
+            return k;
+    return -1;
 }
 
 void BM_FeeTotals(benchmark::State& state)
 {
-    zuke::Database& db = benchDb();
+    zuke::Database& db = benchDb(state);
     const Range& r = ranges[state.range(0)];
     const QString start = QString::fromLatin1(r.start);
     const QString end = QString::fromLatin1(r.end);
@@ -62,7 +91,7 @@ void BM_FeeTotals(benchmark::State& state)
 
 void BM_FeeTotalsBareSql(benchmark::State& state)
 {
-    sqlite3* handle = benchDb().handle();
+    sqlite3* handle = benchDb(state).handle();
     const Range& r = ranges[state.range(0)];
     const QByteArray sql = zuke::feeTotalsSql().toUtf8();
     std::array<double, 6> sums{};
@@ -70,21 +99,24 @@ void BM_FeeTotalsBareSql(benchmark::State& state)
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &st, nullptr);
         sqlite3_bind_text(st, 1, r.start, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, r.end, -1, SQLITE_STATIC);
-        int i = 0;
+        sqlite3_bind_text(st, 2, r.after, -1, SQLITE_STATIC);
+        sums = {};
         while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            sums[i++ % 6] = sqlite3_column_double(st, 1);
+            const int kind = kindOf(sqlite3_column_text(st, 0));
+            if (kind >= 0)
+                sums[kind] = sqlite3_column_double(st, 1);
         }
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(sums);
     }
+    if (sums != programTotals(state))
+        state.SkipWithError("the bare sums differ from the program's");
 }
 
 // The same range split into the chart's bars: days of the month, months of all years.
 void BM_FeePeriods(benchmark::State& state)
 {
-    zuke::Database& db = benchDb();
+    zuke::Database& db = benchDb(state);
     const Range& r = ranges[state.range(0)];
     const QString start = QString::fromLatin1(r.start);
     const QString end = QString::fromLatin1(r.end);
@@ -101,35 +133,51 @@ void BM_FeePeriods(benchmark::State& state)
     state.counters["bars"] = double(bars);
 }
 
-// Its statement on the raw handle, grouped by month (by day for the month).
+// Its work on the raw handle: the one statement over the index of payment dates, summed per kind and per
+// period (by month, by day for the month) as the rows come.
 void BM_FeePeriodsBareSql(benchmark::State& state)
 {
-    sqlite3* handle = benchDb().handle();
+    sqlite3* handle = benchDb(state).handle();
     const Range& r = ranges[state.range(0)];
-    const char* sql = "SELECT substr(feeDate, 1, ?) AS period, feeType, sum(feeMoney) FROM Fee "
-                      "WHERE feeDate >= ? AND feeDate < ? GROUP BY period, feeType";
-    double last = 0;
+    const char* sql = "SELECT feeDate, feeType, feeMoney FROM Fee WHERE feeDate >= ? AND feeDate < ? ORDER BY feeDate";
+    const int keyLength = state.range(0) == 0 ? 10 : 7;
+    std::array<double, 6> sums{};
+    std::map<std::string, std::array<double, 6>> periods;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(handle, sql, -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, state.range(0) == 0 ? 10 : 7);
-        sqlite3_bind_text(st, 2, r.start, -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 3, r.end, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 1, r.start, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, r.after, -1, SQLITE_STATIC);
+        sums = {};
+        periods.clear();
+        std::string key;
+        std::array<double, 6>* period = nullptr;
         while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-            benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-            last = sqlite3_column_double(st, 2);
+            const char* date = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!period || key.compare(0, std::string::npos, date, keyLength) != 0) {
+                key.assign(date, keyLength);
+                period = &periods[key];
+            }
+            const int kind = kindOf(sqlite3_column_text(st, 1));
+            if (kind < 0)
+                continue;
+            const double money = sqlite3_column_double(st, 2);
+            (*period)[kind] += money;
+            sums[kind] += money;
         }
         sqlite3_finalize(st);
-        benchmark::DoNotOptimize(&last);
+        benchmark::DoNotOptimize(sums);
     }
+    if (sums != programTotals(state))
+        state.SkipWithError("the bare sums differ from the program's");
+    state.counters["bars"] = double(periods.size());
 }
 
 // The whole click on "统计(&T)": range check, queries, the seven labels and the chart.
 void BM_StatisticsWindow(benchmark::State& state)
 {
     const Range& r = ranges[state.range(0)];
-    zuke::frmFeeQuery window(benchDb());
+    zuke::frmFeeQuery window(benchDb(state));
     auto pickForm = [](const char* iso) {
         const QString s = QString::fromLatin1(iso);
         return QStringLiteral("公历%1年 %2月%3日").arg(s.left(4), s.mid(5, 2), s.right(2));
@@ -143,9 +191,10 @@ void BM_StatisticsWindow(benchmark::State& state)
         state.SkipWithError(qPrintable(window.statusText()));
 }
 
+// One month and all years, on the usual database and on four times its size.
 void rangeNames(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("allYears")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+    b->ArgNames({"allYears", "rooms"})->ArgsProduct({{0, 1}, {2000, 8000}})->Unit(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -13,6 +13,8 @@ QString makeBenchDatabase(const QString& folder, int rooms = 2000);
 
 // Peak resident memory of this process since the last reset, in KiB (VmHWM); 0 when unknown.
 qint64 peakResidentKiB();
+// Resident memory of this process now, in KiB (VmRSS); 0 when unknown.
+qint64 residentKiB();
 // Starts a new peak from the present resident memory (Linux: /proc/self/clear_refs).
 bool resetPeakResident();
 

@@ -1,5 +1,7 @@
 // The queue tick and the recording of an outcome on a large queue and history, beside the bare statements
 // they run.
+#include "bench_fixture.h"
+
 #include "core/database.h"
 #include "core/schema.h"
 #include "sms/com_port.h"
@@ -100,6 +102,14 @@ QString workingCopy(const char* name)
     return QFile::copy(source, copy) ? copy : QString();
 }
 
+// A working copy on a bare connection keyed as the program keys it (4 KiB pages, or the file does not read);
+// null when that fails.
+sqlite3* openBare(const char* name)
+{
+    const QString path = workingCopy(name);
+    return path.isEmpty() ? nullptr : zuke::bench::openTuned(path);
+}
+
 class FixedClock : public zuke::SmsClock
 {
 public:
@@ -183,15 +193,11 @@ BENCHMARK(BM_QueueTickExpires)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 // The same reads as the held tick on the bare C interface, prepared once.
 void BM_BareHeadAndCount(benchmark::State& state)
 {
-    const QString path = workingCopy("bare_head");
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    const QByteArray key = kKey.toUtf8();
-    if (path.isEmpty() || sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3* db = openBare("bare_head");
+    if (!db) {
         state.SkipWithError("fixture failed");
         return;
     }
-    sqlite3_key(db, key.constData(), key.size());
     sqlite3_stmt* head = nullptr;
     sqlite3_stmt* count = nullptr;
     sqlite3_prepare_v2(db,
@@ -208,7 +214,10 @@ void BM_BareHeadAndCount(benchmark::State& state)
         benchmark::DoNotOptimize(sqlite3_column_text(head, 9));
         sqlite3_reset(count);
         sqlite3_bind_int(count, 1, 1);
-        sqlite3_step(count);
+        if (sqlite3_step(count) == SQLITE_ERROR) {
+            state.SkipWithError("no count");
+            break;
+        }
         benchmark::DoNotOptimize(sqlite3_column_int64(count, 1));
         // Done with both, as the tick is: the read transaction ends with them.
         sqlite3_reset(head);
@@ -224,15 +233,11 @@ BENCHMARK(BM_BareHeadAndCount)->Unit(benchmark::kMicrosecond);
 // head removed in one transaction. Its time is mostly the disk's sync at the commit.
 void BM_BareExpiryWrite(benchmark::State& state)
 {
-    const QString path = workingCopy("bare_expiry");
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    const QByteArray key = kKey.toUtf8();
-    if (path.isEmpty() || sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3* db = openBare("bare_expiry");
+    if (!db) {
         state.SkipWithError("fixture failed");
         return;
     }
-    sqlite3_key(db, key.constData(), key.size());
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_prepare_v2(db,
@@ -249,12 +254,13 @@ void BM_BareExpiryWrite(benchmark::State& state)
         sqlite3_reset(insert);
         sqlite3_bind_text(insert, 1, t.constData(), int(t.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, c.constData(), int(c.size()), SQLITE_STATIC);
-        sqlite3_step(insert);
+        bool ok = sqlite3_step(insert) == SQLITE_DONE;
         sqlite3_reset(remove);
         sqlite3_bind_int64(remove, 1, stackId++);
-        sqlite3_step(remove);
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError("commit failed");
+        // The head goes, as the tick removes it.
+        ok = ok && sqlite3_step(remove) == SQLITE_DONE && sqlite3_changes(db) == 1;
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK || !ok) {
+            state.SkipWithError("the expiry was not written");
             break;
         }
     }
@@ -312,15 +318,11 @@ BENCHMARK(BM_SaveDxHist)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_BareFindDxHist(benchmark::State& state)
 {
     const bool indexed = state.range(0) == 1;
-    const QString path = workingCopy(indexed ? "find_indexed" : "find_plain");
-    sqlite3* db = nullptr;
-    const QByteArray file = path.toUtf8();
-    const QByteArray key = kKey.toUtf8();
-    if (path.isEmpty() || sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3* db = openBare(indexed ? "find_indexed" : "find_plain");
+    if (!db) {
         state.SkipWithError("fixture failed");
         return;
     }
-    sqlite3_key(db, key.constData(), key.size());
     if (!indexed)
         sqlite3_exec(db, "DROP INDEX dxhistory_strTel", nullptr, nullptr, nullptr);
     sqlite3_stmt* find = nullptr;

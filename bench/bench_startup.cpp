@@ -17,6 +17,13 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kKey = QStringLiteral("418306");
@@ -27,14 +34,29 @@ QTemporaryDir& folder()
     return dir;
 }
 
+// 2,000 or 8,000 rooms.
+QString fixture(const benchmark::State& state)
+{
+    return zuke::bench::makeBenchDatabase(folder().path(), int(state.range(0)));
+}
+
+// Counters: what the process holds after start-up beyond what it held before (what the window would carry on
+// with), and the peak of the run above it.
 void BM_StartUp(benchmark::State& state)
 {
-    const QString path = zuke::bench::makeBenchDatabase(folder().path());
+    const QString path = fixture(state);
     if (path.isEmpty()) {
         state.SkipWithError("fixture failed");
         return;
     }
+    qint64 kept = 0;
+    qint64 peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        zuke::bench::resetPeakResident();
+        const qint64 before = zuke::bench::residentKiB();
+        state.ResumeTiming();
         zuke::DatabaseLock lock;
         if (lock.tryLock(path) != zuke::DatabaseLock::Result::Held ||
             zuke::CompactMdb(path, kKey) != zuke::CompactOutcome::Compacted) {
@@ -48,15 +70,23 @@ void BM_StartUp(benchmark::State& state)
             state.SkipWithError("start-up failed");
             return;
         }
+        state.PauseTiming();
+        kept = std::max(kept, zuke::bench::residentKiB() - before);
+        peak = std::max(peak, zuke::bench::peakResidentKiB() - before);
+        state.ResumeTiming();
     }
+    state.counters["kept_MiB"] = double(kept) / 1024.0;
+    state.counters["peak_MiB"] = double(peak) / 1024.0;
 }
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The compaction proper and its backup copy: VACUUM on the keyed file, then sqlcipher_export into a new file.
+// The work the compaction is built on: a quick check and a VACUUM of the keyed file, a sqlcipher_export into a
+// new file, that file synced and renamed over the backup.
 void BM_BareCompaction(benchmark::State& state)
 {
-    const QString path = zuke::bench::makeBenchDatabase(folder().path());
+    const QString path = fixture(state);
     const QString target = folder().path() + QStringLiteral("/bare_tmp.mdb");
+    const QString backup = folder().path() + QStringLiteral("/bare_bak.mdb");
     const QByteArray sql = "VACUUM; ATTACH DATABASE '" + target.toUtf8() +
                            "' AS c KEY '418306'; PRAGMA c.cipher_page_size = 4096; PRAGMA c.cache_size = -65536; "
                            "SELECT sqlcipher_export('c'); DETACH DATABASE c;";
@@ -65,14 +95,34 @@ void BM_BareCompaction(benchmark::State& state)
         QFile::remove(target);
         QFile(target).open(QIODevice::WriteOnly);
         sqlite3* db = zuke::bench::openTuned(path);
-        if (!db || sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
+        sqlite3_stmt* check = nullptr;
+        bool ok = db && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+                  sqlite3_step(check) == SQLITE_ROW &&
+                  std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+        sqlite3_finalize(check);
+        ok = ok && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        const QByteArray file = QFile::encodeName(target);
+        const int fd = ::open(file.constData(), O_RDONLY);
+        ok = ok && fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        ok = ok && std::rename(file.constData(), QFile::encodeName(backup).constData()) == 0;
+        // The copy holds every fee record, as the program's does.
+        state.PauseTiming();
+        sqlite3* copy = ok ? zuke::bench::openTuned(backup) : nullptr;
+        sqlite3_stmt* count = nullptr;
+        ok = copy && sqlite3_prepare_v2(copy, "SELECT count(*) FROM Fee", -1, &count, nullptr) == SQLITE_OK &&
+             sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int64(count, 0) == state.range(0) * 100;
+        sqlite3_finalize(count);
+        sqlite3_close(copy);
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("compaction failed");
             return;
         }
-        sqlite3_close(db);
     }
 }
-BENCHMARK(BM_BareCompaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCompaction)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace

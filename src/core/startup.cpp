@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zuke {
 
 bool databaseNamedOnCommandLine(const QStringList& arguments)
@@ -59,9 +63,29 @@ bool convertPages(Database& source, const QString& databasePath, const QString& 
     return true;
 }
 
+// The memory the compaction freed (its page cache, VACUUM's work) goes back to the system: the allocator would
+// otherwise keep it mapped for the whole session, tens of MiB on a large database.
+void releaseFreedHeap()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks);
+
 } // namespace
 
 CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks)
+{
+    const CompactOutcome outcome = compactOnce(databasePath, key, hooks);
+    releaseFreedHeap();
+    return outcome;
+}
+
+namespace {
+
+CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks)
 {
     const QString folder = databaseFolder(databasePath);
     const QString temp = folder + QStringLiteral("zuke1_tmp.mdb");
@@ -83,7 +107,8 @@ CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const
         if (!convertPages(source, databasePath, key, hooks) || !source.open(databasePath, key))
             return CompactOutcome::Failed;
     }
-    LargeCache cache(source);
+    // VACUUM on the connection's modest cache: measured on 800,000 fee records, a 64 MiB cache made the
+    // compaction slower, not faster, and raised the start-up's peak memory by 60 MiB.
     if (!addReadingIndexes(source) || !source.execute(QStringLiteral("VACUUM")))
         return CompactOutcome::Failed;
 
@@ -106,6 +131,8 @@ CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const
         return dropTemp();
     return CompactOutcome::Compacted;
 }
+
+} // namespace
 
 QString damagedDatabaseText()
 {

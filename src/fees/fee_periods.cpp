@@ -30,15 +30,16 @@ QList<PeriodTotals> emptyPeriods(const QDate& start, const QDate& end, PeriodSte
 }
 
 // The period a payment date's key ("2014-09" or "2014-09-05") falls in, -1 outside the range.
-qsizetype periodIndex(const QString& key, const QDate& start, PeriodStep step, qsizetype count)
+qsizetype periodIndex(QByteArrayView key, const QDate& start, PeriodStep step, qsizetype count)
 {
     qsizetype index = -1;
+    const QString text = QString::fromUtf8(key);
     if (step == PeriodStep::Day) {
-        const QDate day = dateFromText(key);
+        const QDate day = dateFromText(text);
         if (day.isValid())
             index = start.daysTo(day);
     } else {
-        const QDate month = QDate::fromString(key + QStringLiteral("-01"), Qt::ISODate);
+        const QDate month = QDate::fromString(text + QStringLiteral("-01"), Qt::ISODate);
         if (month.isValid())
             index = (month.year() - start.year()) * 12 + month.month() - start.month();
     }
@@ -61,9 +62,12 @@ QList<PeriodTotals> chartedPeriods(const QList<PeriodTotals>& periods)
     return QList<PeriodTotals>(first, last);
 }
 
-bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out)
+bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out,
+                     FeeKindTotals* whole)
 {
     out.clear();
+    if (whole)
+        *whole = FeeKindTotals{};
     const QDate start = dateFromText(startDate);
     const QDate end = dateFromText(endDate);
     if (!start.isValid() || !end.isValid() || end < start)
@@ -71,18 +75,37 @@ bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endD
     const PeriodStep step = periodStepFor(start, end);
     out = emptyPeriods(start, end, step);
 
-    // The same rows as the window's totals, grouped by the payment day's month or day; a time of day after
-    // the date is cut off with the rest.
-    Statement st = db.prepare(QStringLiteral("SELECT substr(feeDate, 1, ?) AS period, feeType, sum(feeMoney) "
-                                             "FROM Fee WHERE feeDate >= ? AND feeDate < ? GROUP BY period, feeType"));
-    st.bind(1, step == PeriodStep::Day ? 10 : 7);
-    st.bind(2, strDateText(start));
-    st.bind(3, strDateText(end.addDays(1)));
+    // One pass over the index of payment dates, which holds the kind and the money too, in date order: the
+    // rows of a period follow one another, so its key is worked out once. Grouping in SQL sorted every row of
+    // a range over all years first, the slowest part of the work. A time of day after the date is cut off with
+    // the rest of the key.
+    Statement st = db.prepare(QStringLiteral("SELECT feeDate, feeType, feeMoney FROM Fee "
+                                             "WHERE feeDate >= ? AND feeDate < ? ORDER BY feeDate"));
+    st.bind(1, strDateText(start));
+    st.bind(2, strDateText(end.addDays(1)));
+    const qsizetype keyLength = step == PeriodStep::Day ? 10 : 7;
+    QByteArray lastKey;
+    qsizetype index = -1;
+    QByteArray lastType;
+    int kind = -1;
     while (st.next()) {
-        const qsizetype index = periodIndex(st.text(0), start, step, out.size());
-        const int kind = feeKindOf(st.text(1));
-        if (index >= 0 && kind >= 0)
-            out[index].totals.byKind[kind] = st.real(2);
+        const QByteArrayView key = st.utf8(0).first(std::min(keyLength, st.utf8(0).size()));
+        if (key != lastKey || lastKey.isNull()) {
+            lastKey = key.toByteArray();
+            index = periodIndex(key, start, step, out.size());
+        }
+        const QByteArrayView type = st.utf8(1);
+        if (type != lastType || lastType.isNull()) {
+            lastType = type.toByteArray();
+            kind = feeKindOf(QString::fromUtf8(type));
+        }
+        if (kind < 0)
+            continue;
+        const double money = st.real(2);
+        if (index >= 0)
+            out[index].totals.byKind[kind] += money;
+        if (whole)
+            whole->byKind[kind] += money;
     }
     return !st.failed();
 }

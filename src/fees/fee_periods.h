@@ -26,7 +26,9 @@ PeriodStep periodStepFor(const QDate& start, const QDate& end);
 // The periods of startDate..endDate (YYYY-MM-DD, both days included) in order, those without payments too,
 // each with the sums sumFeesByKind would give for its days. An empty list when the end is before the start
 // or a date is not a day. False when the database refused; `out` then holds what was read before.
-bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out);
+// With `whole`, the sums of the whole range as sumFeesByKind gives them, from the same single pass.
+bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out,
+                     FeeKindTotals* whole = nullptr);
 
 // The periods a chart draws: a range of more than 24 months loses its leading and trailing periods in which
 // nothing was taken, so that a range over all years does not draw centuries of empty bars.

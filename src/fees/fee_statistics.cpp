@@ -109,7 +109,7 @@ void frmFeeQuery::cmdCzTj_Click()
 
     FeeKindTotals totals;
     QList<PeriodTotals> periods;
-    if (!sumFeesByKind(db_, start, end, totals) || !sumFeesByPeriod(db_, start, end, periods)) {
+    if (!sumFeesByPeriod(db_, start, end, periods, &totals)) {
         setStatus(QStringLiteral("数据库访问冲突,收费统计失败!"));
         return;
     }

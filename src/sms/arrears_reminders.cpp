@@ -18,19 +18,20 @@ int monthsBetween(const QDate& from, const QDate& to)
     return (to.year() - from.year()) * 12 + (to.month() - from.month());
 }
 
-// A stored "YYYY-MM-DD" date (a time after it is ignored), read by hand: the scan reads six per tenancy every
-// minute, and the general date parser costs more than the rest of the scan.
+// A stored "YYYY-MM-DD" date (a time after it is ignored), read by hand from the stored bytes: the scan reads
+// six per tenancy and one per queued reminder every minute, and the general date parser costs more than the rest
+// of the scan.
 QDate readDate(const Statement& st, int column)
 {
-    const QString text = st.text(column).trimmed();
-    if (text.size() < 10 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-'))
-        return dateFromText(text);
+    const QByteArrayView text = st.utf8(column);
+    if (text.size() < 10 || text.at(4) != '-' || text.at(7) != '-')
+        return dateFromText(st.text(column).trimmed());
     int parts[3] = {0, 0, 0};
     const int from[3] = {0, 5, 8};
     const int to[3] = {4, 7, 10};
     for (int p = 0; p < 3; ++p) {
         for (int i = from[p]; i < to[p]; ++i) {
-            const int digit = text.at(i).unicode() - '0';
+            const int digit = text.at(i) - '0';
             if (digit < 0 || digit > 9)
                 return {};
             parts[p] = parts[p] * 10 + digit;
@@ -141,31 +142,60 @@ QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettin
     return out;
 }
 
-QString QueuedReminders::keyOf(const DxQueueItem& item)
+QueuedReminders::Filed QueuedReminders::filedAs(const DxQueueItem& item)
 {
-    const QChar sep(0x1F); // a unit separator, never in a stored text
-    return QString::number(item.czID) + sep + QString::number(item.intFeeType) + sep +
-           item.datFeeQujian.toString(Qt::ISODate) + sep + item.strType + sep + item.strRoomNo + sep + item.strTitle +
-           sep + item.strTel + sep + item.strContent;
+    return Filed{item.czID, item.intFeeType, item.datFeeQujian.toJulianDay()};
+}
+
+QByteArray QueuedReminders::textsOf(const DxQueueItem& item)
+{
+    const char sep = 0x1F; // a unit separator, never in a stored text
+    return item.strType.toUtf8() + sep + item.strRoomNo.toUtf8() + sep + item.strTitle.toUtf8() + sep +
+           item.strTel.toUtf8() + sep + item.strContent.toUtf8();
+}
+
+void QueuedReminders::file(const Filed& at, QByteArrayView texts)
+{
+    rows_.insert(at, {texts_.size(), texts.size()});
+    texts_.append(texts);
+}
+
+bool QueuedReminders::contains(const DxQueueItem& item) const
+{
+    const Filed at = filedAs(item);
+    if (!rows_.contains(at))
+        return false;
+    const QByteArray texts = textsOf(item);
+    for (auto it = rows_.constFind(at); it != rows_.cend() && it.key() == at; ++it) {
+        if (QByteArrayView(texts_).sliced(it->first, it->second) == texts)
+            return true;
+    }
+    return false;
+}
+
+void QueuedReminders::insert(const DxQueueItem& item)
+{
+    file(filedAs(item), textsOf(item));
 }
 
 bool QueuedReminders::load(Database& db)
 {
-    keys_.clear();
+    texts_.clear();
+    rows_.clear();
+    // The queue is read every minute and may hold thousands of rows: the texts are copied as stored bytes,
+    // never turned into strings.
     Statement st = db.prepare(QStringLiteral("SELECT czID, intFeeType, datFeeQujian, strType, strRoomNo, strTitle, "
                                              "strTel, strContent FROM SjDxStack WHERE strType = ?"));
     st.bind(1, reminderSmsType());
+    QByteArray texts;
     while (st.next()) {
-        DxQueueItem item;
-        item.czID = st.integer(0);
-        item.intFeeType = int(st.integer(1));
-        item.datFeeQujian = readDate(st, 2);
-        item.strType = st.text(3);
-        item.strRoomNo = st.text(4);
-        item.strTitle = st.text(5);
-        item.strTel = st.text(6);
-        item.strContent = st.text(7);
-        insert(item);
+        texts.clear();
+        for (int c = 3; c <= 7; ++c) {
+            if (c > 3)
+                texts.append(char(0x1F));
+            texts.append(st.utf8(c));
+        }
+        file(Filed{st.integer(0), st.integer(1), readDate(st, 2).toJulianDay()}, texts);
     }
     return st.isValid() && !st.failed();
 }

@@ -2,9 +2,10 @@
 
 #include "sms/sms_store.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QSet>
+#include <QMultiHash>
 #include <QString>
 #include <QTime>
 #include <QVector>
@@ -67,18 +68,34 @@ QString fillReminderTemplate(const QString& templ, const ReminderTenancy& t, con
 QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettings& s, const QDate& today);
 
 // The reminders waiting in the queue, read once for a whole scan, so that each tenancy's lookup (IsInDxStack)
-// costs no statement.
+// costs no statement. A queued row is filed by its tenancy, kinds and period; its texts are kept as the stored
+// bytes and compared only with a due reminder of the same tenancy, kinds and period.
 class QueuedReminders
 {
 public:
     // False when the queue cannot be read.
     bool load(Database& db);
-    bool contains(const DxQueueItem& item) const { return keys_.contains(keyOf(item)); }
-    void insert(const DxQueueItem& item) { keys_.insert(keyOf(item)); }
+    bool contains(const DxQueueItem& item) const;
+    void insert(const DxQueueItem& item);
 
 private:
-    static QString keyOf(const DxQueueItem& item);
-    QSet<QString> keys_;
+    struct Filed
+    {
+        qint64 czID = 0;
+        qint64 intFeeType = 0;
+        qint64 period = 0; // the period's end as a Julian day
+        friend bool operator==(const Filed&, const Filed&) = default;
+        friend size_t qHash(const Filed& f, size_t seed = 0)
+        {
+            return qHashMulti(seed, f.czID, f.intFeeType, f.period);
+        }
+    };
+    static Filed filedAs(const DxQueueItem& item);
+    void file(const Filed& at, QByteArrayView texts);
+    static QByteArray textsOf(const DxQueueItem& item);
+
+    QByteArray texts_;                                        // every queued row's texts one after another
+    QMultiHash<Filed, std::pair<qsizetype, qsizetype>> rows_; // where a row's texts lie in texts_
 };
 
 // Queues the due reminders of one tenancy that are not queued already; gives those it queued (or, with

@@ -8,16 +8,6 @@
 
 namespace zuke {
 
-namespace {
-
-bool queueOne(Database& db, const GroupRecipient& to, const QString& title, const QString& content,
-              const QDateTime& now)
-{
-    return AddDxStack(db, groupQueueItem(to.roomNo, title, to.tel, content), now);
-}
-
-} // namespace
-
 DxQueueItem groupQueueItem(const QString& roomNo, const QString& title, const QString& tel, const QString& content)
 {
     DxQueueItem item;
@@ -128,22 +118,32 @@ GroupSend queueGroupSms(Database& db, const QString& message, const QVector<Grou
 {
     GroupSend r;
     const QString text = cleanGroupMessage(message);
-    auto fail = [&r] {
+    const QString queuedAt = smsDateTimeText(now);
+    // One transaction and one prepared insert for the whole group: a commit per message syncs the file each
+    // time, and 2,000 of them froze the window for seconds.
+    const bool own = !db.inTransaction() && db.begin();
+    DxStackWriter writer(db);
+    auto queueOne = [&](const QString& roomNo, const QString& title, const QString& tel, const QString& content) {
+        if (r.failed)
+            return;
+        if (writer.add(groupQueueItem(roomNo, title, tel, content), queuedAt))
+            ++r.queued;
+        else
+            r.failed = true;
+    };
+    for (const GroupRecipient& room : rooms)
+        queueOne(room.roomNo, groupTitleOf(room.tenant), room.tel, groupContentFor(text, room));
+    for (const QString& number : tmpNumbers)
+        queueOne(QString(), QString(), number, groupContentForTmp(text));
+    // What was queued before a refused insert stays queued, as it did one message at a time.
+    if (own && !db.commit()) {
+        db.rollback();
+        r.queued = 0;
         r.failed = true;
+    }
+    if (r.failed)
         r.failureText = QStringLiteral("数据库访问故障,短信群发中断,只有") + QString::number(r.queued) +
                         QStringLiteral("条短信已发送至手机/短信猫短信发送队列,请通过短信记录窗口查看短信发送结果");
-        return r;
-    };
-    for (const GroupRecipient& room : rooms) {
-        if (!queueOne(db, room, groupTitleOf(room.tenant), groupContentFor(text, room), now))
-            return fail();
-        ++r.queued;
-    }
-    for (const QString& number : tmpNumbers) {
-        if (!queueOne(db, GroupRecipient{QString(), QString(), number}, QString(), groupContentForTmp(text), now))
-            return fail();
-        ++r.queued;
-    }
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "core/stored_date.h"
 #include "sms/group_sms.h"
 #include "sms/pdu.h"
 #include "sms/sms_store.h"
@@ -44,6 +45,15 @@ QString shownDxContent(const QString& content)
 QString shownDxTime(const QDateTime& at)
 {
     return at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString shownDxTimeText(const QString& stored)
+{
+    // Read by hand: the general reader goes through the local time zone and costs more than the rest of a row.
+    const QString text = stored.trimmed();
+    if (isStoredDate(text))
+        return text.size() == 10 ? text + QStringLiteral(" 00:00:00") : text;
+    return shownDxTime(smsDateTimeFromText(text));
 }
 
 bool queryDxHistIds(Database& db, const DxHistFilter& filter, const QDate& today, QVector<qint64>& ids)
@@ -166,7 +176,10 @@ QString sqlPlaceholders(qsizetype n)
 DxQueueView readDxQueueView(Database& db, const PeiZhi& settings, const QDate& today)
 {
     DxQueueView v;
-    v.ok = ReadDxStack(db, v.entries);
+    Statement st = db.prepare(QStringLiteral("SELECT StackId FROM SjDxStack ORDER BY StackId"));
+    while (st.next())
+        v.stackIds.append(st.integer(0));
+    v.ok = st.isValid() && !st.failed();
     v.dayLimit = settings.DxDayLim;
     v.sentToday = GetDxHaveSend(db, 1, today);
     v.statusText = v.ok ? QStringLiteral("获取手机/短信猫短信发送堆栈成功!")

@@ -35,6 +35,9 @@ inline constexpr int kDxShownChars = 130;
 QString shownDxContent(const QString& content);
 // The sending time as the list shows it: "2014-09-23 08:05:09".
 QString shownDxTime(const QDateTime& at);
+// A stored sending time as the list shows it, read as it stands (a date alone shows its midnight); a text that
+// is no stored time goes through the general reader.
+QString shownDxTimeText(const QString& stored);
 
 // The identities of the history rows the filter takes, in sending order. False on a read failure.
 bool queryDxHistIds(Database& db, const DxHistFilter& filter, const QDate& today, QVector<qint64>& ids);
@@ -78,9 +81,9 @@ QString sqlPlaceholders(qsizetype n);
 struct DxQueueView
 {
     bool ok = false;
-    QVector<DxStackEntry> entries; // oldest first
-    int dayLimit = 0;              // DxDayLim
-    qint64 sentToday = 0;          // parts sent today
+    QVector<qint64> stackIds; // oldest first; the window reads the rows it shows
+    int dayLimit = 0;         // DxDayLim
+    qint64 sentToday = 0;     // parts sent today
     QString statusText;
 };
 DxQueueView readDxQueueView(Database& db, const PeiZhi& settings, const QDate& today);

@@ -7,13 +7,18 @@ namespace zuke {
 
 namespace {
 
-constexpr int kPageRows = 256;
-// Pages kept while the user scrolls; more are dropped and read again when shown again.
-constexpr int kKeptPages = 64;
+// The statement that reads one page of rows by their identities.
+Statement pageStatement(Database& db, const QString& select, const QVector<qint64>& ids)
+{
+    Statement st = db.prepare(select + sqlPlaceholders(ids.size()) + QLatin1Char(')'));
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        st.bind(int(i + 1), ids.at(i));
+    return st;
+}
 
 } // namespace
 
-DxHistModel::DxHistModel(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
+DxHistModel::DxHistModel(Database& db, QObject* parent) : PagedListModel(headers(), parent), db_(db) {}
 
 const QStringList& DxHistModel::headers()
 {
@@ -25,37 +30,10 @@ const QStringList& DxHistModel::headers()
 
 bool DxHistModel::query(const DxHistFilter& filter, const QDate& today)
 {
-    beginResetModel();
-    pages_.clear();
-    const bool ok = queryDxHistIds(db_, filter, today, ids_);
-    if (!ok)
-        ids_.clear();
-    endResetModel();
+    QVector<qint64> ids;
+    const bool ok = queryDxHistIds(db_, filter, today, ids);
+    setIds(ok ? ids : QVector<qint64>());
     return ok;
-}
-
-void DxHistModel::clear()
-{
-    beginResetModel();
-    ids_.clear();
-    pages_.clear();
-    endResetModel();
-}
-
-qint64 DxHistModel::idAt(int row) const
-{
-    return row >= 0 && row < ids_.size() ? ids_.at(row) : 0;
-}
-
-QVector<int> DxHistModel::rowsOf(const QSet<qint64>& ids) const
-{
-    QVector<int> rows;
-    if (ids.isEmpty())
-        return rows;
-    for (int row = 0; row < ids_.size(); ++row)
-        if (ids.contains(ids_.at(row)))
-            rows.append(row);
-    return rows;
 }
 
 DxHistPick DxHistModel::pickAt(int row) const
@@ -64,7 +42,7 @@ DxHistPick DxHistModel::pickAt(int row) const
     const Row* r = rowAt(row);
     if (!r)
         return p;
-    p.id = ids_.at(row);
+    p.id = idAt(row);
     p.type = r->cells.at(Type);
     p.roomNo = r->cells.at(RoomNo);
     p.title = r->cells.at(Title);
@@ -73,82 +51,46 @@ DxHistPick DxHistModel::pickAt(int row) const
     return p;
 }
 
-int DxHistModel::rowCount(const QModelIndex& parent) const
+bool DxHistModel::readRows(const QVector<qint64>& ids, QHash<qint64, Row>& out) const
 {
-    return parent.isValid() ? 0 : int(ids_.size());
-}
-
-int DxHistModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant DxHistModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    if (role == IdRole)
-        return idAt(index.row());
-    if (role != Qt::DisplayRole && role != SentRole)
-        return {};
-    const Row* r = rowAt(index.row());
-    if (!r)
-        return {};
-    if (role == SentRole)
-        return r->sent;
-    return r->cells.value(index.column());
-}
-
-QVariant DxHistModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        return headers().value(section);
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-const DxHistModel::Row* DxHistModel::rowAt(int row) const
-{
-    if (row < 0 || row >= ids_.size())
-        return nullptr;
-    const int page = row / kPageRows;
-    if (!pages_.contains(page))
-        loadPage(page);
-    const QVector<Row>& rows = pages_[page];
-    const int at = row % kPageRows;
-    return at < rows.size() ? &rows.at(at) : nullptr;
-}
-
-void DxHistModel::loadPage(int page) const
-{
-    if (pages_.size() >= kKeptPages)
-        pages_.clear();
-    const QVector<qint64> ids = ids_.mid(qsizetype(page) * kPageRows, kPageRows);
-    Statement st = db_.prepare(QStringLiteral("SELECT Id, datSdDate, strType, strRoomNo, strTitle, strTel, "
-                                              "strContent, intDxNum, strStatus, strFor FROM dxhistory WHERE Id IN (") +
-                               sqlPlaceholders(ids.size()) + QLatin1Char(')'));
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        st.bind(int(i + 1), ids.at(i));
-    QHash<qint64, Row> byId;
+    Statement st = pageStatement(db_,
+                                 QStringLiteral("SELECT Id, datSdDate, strType, strRoomNo, strTitle, strTel, "
+                                                "strContent, intDxNum, strStatus, strFor FROM dxhistory WHERE Id IN ("),
+                                 ids);
     while (st.next()) {
         Row r;
-        r.cells = {shownDxTime(smsDateTimeFromText(st.text(1))),
-                   st.text(2).trimmed(),
-                   st.text(3).trimmed(),
-                   st.text(4).trimmed(),
-                   st.text(5).trimmed(),
-                   shownDxContent(st.text(6)),
-                   QString::number(st.integer(7)),
-                   st.text(8).trimmed(),
-                   st.text(9)};
-        r.sent = r.cells.at(Status) == smsSentStatus();
-        byId.insert(st.integer(0), r);
+        r.cells = {shownDxTimeText(st.text(1)),    st.text(2).trimmed(), st.text(3).trimmed(),
+                   st.text(4).trimmed(),           st.text(5).trimmed(), shownDxContent(st.text(6)),
+                   QString::number(st.integer(7)), st.text(8).trimmed(), st.text(9)};
+        r.flag = r.cells.at(Status) == smsSentStatus();
+        out.insert(st.integer(0), r);
     }
-    // A row deleted since the query shows empty rather than shifting the others.
-    QVector<Row> rows;
-    rows.reserve(ids.size());
-    for (qint64 id : ids)
-        rows.append(byId.value(id, Row{QStringList(ColumnCount, QString()), false}));
-    pages_.insert(page, rows);
+    return st.isValid() && !st.failed();
+}
+
+DxQueueModel::DxQueueModel(Database& db, QObject* parent)
+    : PagedListModel(DxHistModel::headers().mid(0, ColumnCount), parent), db_(db)
+{
+}
+
+void DxQueueModel::show(QVector<qint64> stackIds)
+{
+    setIds(std::move(stackIds));
+}
+
+bool DxQueueModel::readRows(const QVector<qint64>& ids, QHash<qint64, Row>& out) const
+{
+    Statement st = pageStatement(db_,
+                                 QStringLiteral("SELECT StackId, datSendTime, strType, strRoomNo, strTitle, strTel, "
+                                                "strContent FROM SjDxStack WHERE StackId IN ("),
+                                 ids);
+    while (st.next()) {
+        Row r;
+        r.cells = {shownDxTimeText(st.text(1)), st.text(2).trimmed(), st.text(3).trimmed(),
+                   st.text(4).trimmed(),        st.text(5).trimmed(), st.text(6).trimmed()};
+        out.insert(st.integer(0), r);
+    }
+    return st.isValid() && !st.failed();
 }
 
 } // namespace zuke

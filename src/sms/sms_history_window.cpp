@@ -48,24 +48,25 @@ QIcon queuedIcon(const QWidget* w)
     return w->style()->standardIcon(QStyle::SP_ArrowForward);
 }
 
-// The history list's rows with their pictures; the rows themselves come from the paged model.
-class DxHistIcons : public QIdentityProxyModel
+// A list's rows with their pictures; the rows themselves come from the paged model. The history shows sent or
+// not sent, the queue one picture for every row.
+class ListIcons : public QIdentityProxyModel
 {
 public:
-    DxHistIcons(const QIcon& sent, const QIcon& unsent, QObject* parent)
-        : QIdentityProxyModel(parent), sent_(sent), unsent_(unsent)
+    ListIcons(const QIcon& flagged, const QIcon& other, QObject* parent)
+        : QIdentityProxyModel(parent), flagged_(flagged), other_(other)
     {
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DecorationRole && index.column() == DxHistModel::Time)
-            return QIdentityProxyModel::data(index, DxHistModel::SentRole).toBool() ? sent_ : unsent_;
+        if (role == Qt::DecorationRole && index.column() == 0)
+            return QIdentityProxyModel::data(index, PagedListModel::FlagRole).toBool() ? flagged_ : other_;
         return QIdentityProxyModel::data(index, role);
     }
 
 private:
-    QIcon sent_;
-    QIcon unsent_;
+    QIcon flagged_;
+    QIcon other_;
 };
 
 // Column widths for the window's font: the widest text each column usually holds.
@@ -157,7 +158,7 @@ frmDxHist::~frmDxHist() = default;
 void frmDxHist::setUpLists()
 {
     model_ = new DxHistModel(session_.db(), this);
-    auto* shown = new DxHistIcons(sentIcon(this), unsentIcon(this), this);
+    auto* shown = new ListIcons(sentIcon(this), unsentIcon(this), this);
     shown->setSourceModel(model_);
     ui->ListView1->setModel(shown);
     const QFontMetrics fm = ui->ListView1->fontMetrics();
@@ -170,8 +171,10 @@ void frmDxHist::setUpLists()
                      QStringLiteral("承租人"), QStringLiteral("00000000000"), QString(30, QChar(u'字')),
                      QStringLiteral("短信数量"), QStringLiteral("发送状态"), QStringLiteral("手机短信发送时间过期")});
 
-    ui->ListView2->setColumnCount(6);
-    ui->ListView2->setHeaderLabels(DxHistModel::headers().mid(0, 6));
+    queue_ = new DxQueueModel(session_.db(), this);
+    auto* queued = new ListIcons(queuedIcon(this), queuedIcon(this), this);
+    queued->setSourceModel(queue_);
+    ui->ListView2->setModel(queued);
     ui->ListView2->header()->setSectionsClickable(false);
     ui->ListView2->header()->setStretchLastSection(true);
     setColumnWidths(ui->ListView2->header(), fm,
@@ -282,28 +285,14 @@ int frmDxHist::Disp_SjDxStackFromMdb()
     setStatus(v.statusText);
     if (!v.ok)
         return -1;
-    QTreeWidget* list = ui->ListView2;
-    const QString currentKey = list->currentItem() ? list->currentItem()->data(0, Qt::UserRole).toString() : QString();
-    list->clear();
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(v.entries.size());
-    QTreeWidgetItem* current = nullptr;
-    const QIcon picture = queuedIcon(this);
-    for (const DxStackEntry& e : v.entries) {
-        auto* row =
-            new QTreeWidgetItem(QStringList{shownDxTime(e.datSendTime), e.strType.trimmed(), e.strRoomNo.trimmed(),
-                                            e.strTitle.trimmed(), e.strTel.trimmed(), e.strContent.trimmed()});
-        const QString key = QStringLiteral("R") + QString::number(e.StackId);
-        row->setData(0, Qt::UserRole, key);
-        row->setIcon(0, picture);
-        if (key == currentKey)
-            current = row;
-        rows << row;
-    }
-    list->addTopLevelItems(rows);
-    if (current)
-        list->setCurrentItem(current);
-    ui->lblSjStack->setText(QString::number(v.entries.size()));
+    // The row the user was on stays current when it is still queued.
+    QTreeView* list = ui->ListView2;
+    const qint64 currentId = queue_->idAt(list->currentIndex().row());
+    queue_->show(v.stackIds);
+    const QVector<int> current = queue_->rowsOf({currentId});
+    if (!current.isEmpty())
+        list->setCurrentIndex(list->model()->index(current.first(), 0));
+    ui->lblSjStack->setText(QString::number(v.stackIds.size()));
     ui->lblSjLimit->setText(QString::number(v.dayLimit));
     ui->lblSjHave->setText(QString::number(v.sentToday));
     return 1;

@@ -19,6 +19,7 @@ class frmDxHist;
 namespace zuke {
 
 class DxHistModel;
+class DxQueueModel;
 class Session;
 
 // frmDxHist: what became of the messages and what still waits. The history list, narrowed by sending date, type
@@ -33,6 +34,7 @@ public:
 
     QString statusText() const;
     DxHistModel& historyModel() const { return *model_; }
+    DxQueueModel& queueModel() const { return *queue_; }
     QMenu* editMenu() const { return mnuEdit; }
     // The filter the list is read with when 刷新 is pressed.
     DxHistFilter currentFilter() const;
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<Ui::frmDxHist> ui;
     Session& session_;
     DxHistModel* model_ = nullptr;
+    DxQueueModel* queue_ = nullptr;
     QMenu* mnuEdit = nullptr;
     QTimer* TimerRefresh = nullptr;
     QLabel* status_ = nullptr;

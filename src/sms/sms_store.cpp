@@ -81,12 +81,21 @@ bool AddDxStack(Database& db, const DxQueueItem& item, const QDateTime& now)
 
 bool AddDxStackToMdb(Database& db, const DxQueueItem& item, const QString& datSendTime)
 {
-    Statement st = db.prepare(QStringLiteral(
-        "INSERT INTO SjDxStack (datSendTime, czID, intFeeType, datFeeQujian, strType, strRoomNo, strTitle, strTel, "
-        "strContent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    st.bind(1, datSendTime);
-    bindQueueItem(st, 2, item);
-    return st.exec();
+    return DxStackWriter(db).add(item, datSendTime);
+}
+
+DxStackWriter::DxStackWriter(Database& db)
+    : st_(db.prepare(QStringLiteral("INSERT INTO SjDxStack (datSendTime, czID, intFeeType, datFeeQujian, strType, "
+                                    "strRoomNo, strTitle, strTel, strContent) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+{
+}
+
+bool DxStackWriter::add(const DxQueueItem& item, const QString& datSendTime)
+{
+    st_.reset();
+    st_.bind(1, datSendTime);
+    bindQueueItem(st_, 2, item);
+    return st_.exec();
 }
 
 bool IsInDxStack(Database& db, const DxQueueItem& item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "core/fixed_text.h"
 
 #include <QDate>
@@ -72,6 +73,17 @@ struct DxStackEntry
 bool AddDxStack(Database& db, const DxQueueItem& item, const QDateTime& now);
 // The same with the queue time given as stored text.
 bool AddDxStackToMdb(Database& db, const DxQueueItem& item, const QString& datSendTime);
+// Queues many messages through one prepared statement, for a caller that holds the transaction.
+class DxStackWriter
+{
+public:
+    explicit DxStackWriter(Database& db);
+    // False when the database refused this one.
+    bool add(const DxQueueItem& item, const QString& datSendTime);
+
+private:
+    Statement st_;
+};
 // True when an entry with exactly these eight values is queued already; false also when the queue cannot be read.
 bool IsInDxStack(Database& db, const DxQueueItem& item);
 

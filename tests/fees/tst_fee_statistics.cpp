@@ -5,6 +5,7 @@
 #include "fee_fixture.h"
 #include "fees/fee_chart.h"
 #include "fees/fee_statistics.h"
+#include "fees/fee_totals.h"
 #include "keys.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
+
+#include <sqlcipher/sqlite3.h>
 
 using namespace zuke;
 using namespace zuke::test;
@@ -75,6 +78,28 @@ QStringList drawnBars(FeeChart* chart)
     return bars;
 }
 
+// Counts the statements run on a connection that read the fee records, while it lives.
+class FeeReads
+{
+public:
+    explicit FeeReads(Database& db) : db_(db)
+    {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &FeeReads::seen, this);
+    }
+    ~FeeReads() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+    int count() const { return count_; }
+
+private:
+    static int seen(unsigned, void* self, void*, void* sql)
+    {
+        if (QByteArray(static_cast<const char*>(sql)).contains("FROM Fee "))
+            ++static_cast<FeeReads*>(self)->count_;
+        return 0;
+    }
+    Database& db_;
+    int count_ = 0;
+};
+
 } // namespace
 
 class FeeQueryTest : public QObject
@@ -94,6 +119,8 @@ private Q_SLOTS:
     void keys_data();
     void keys();
     void opensFromMainWindow();
+    void onePassOverTheFees_data();
+    void onePassOverTheFees();
     void chartBarsEqualTheFigures_data();
     void chartBarsEqualTheFigures();
     void chartLegendAndColours();
@@ -335,6 +362,39 @@ void FeeQueryTest::chartBarsEqualTheFigures_data()
         days << QString::number(d);
     QTest::newRow("within July, by day") << QDate(2014, 7, 1) << QDate(2014, 7, 31) << days;
     QTest::newRow("part of June, by day") << QDate(2014, 6, 28) << QDate(2014, 6, 30) << QStringList{"28", "29", "30"};
+}
+
+void FeeQueryTest::onePassOverTheFees_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::newRow("one month, by day") << QDate(2014, 7, 1) << QDate(2014, 7, 31);
+    QTest::newRow("a year, by month") << QDate(2014, 1, 1) << QDate(2014, 12, 31);
+    QTest::newRow("all years") << QDate(1900, 1, 1) << QDate(2099, 12, 31);
+    QTest::newRow("nothing taken") << QDate(2030, 1, 1) << QDate(2030, 3, 31);
+}
+
+// The figures and the chart come from one reading of the fee records, and the figures are the sums by kind over
+// the whole range.
+void FeeQueryTest::onePassOverTheFees()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    TestDb t;
+    addYearOfFees(t);
+    frmFeeQuery w(t.db());
+    setRange(w, pickText(start), pickText(end));
+    {
+        FeeReads reads(t.db());
+        compute(w);
+        QCOMPARE(reads.count(), 1);
+    }
+    FeeKindTotals sums;
+    QVERIFY(sumFeesByKind(t.db(), strDateText(start), strDateText(end), sums));
+    QStringList expected;
+    for (double v : sums.byKind)
+        expected << oneDecimalText(v);
+    QCOMPARE(::figures(w).mid(0, 6), expected);
 }
 
 // Each bar holds what the figures show when the range is just that bar's days.

@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <sqlcipher/sqlite3.h>
+
 using namespace zuke;
 using zuke::test::queueRows;
 using zuke::test::TestDb;
@@ -43,6 +45,8 @@ private Q_SLOTS:
     void roomCheck();
     void sendQueuesOnePerRecipient();
     void sendStopsAtRefusedInsert();
+    void sendWritesOnce_data();
+    void sendWritesOnce();
 };
 
 void GroupSmsTest::validMobile_data()
@@ -202,6 +206,54 @@ void GroupSmsTest::sendStopsAtRefusedInsert()
     QCOMPARE(r.failureText, QStringLiteral("数据库访问故障,短信群发中断,只有1条短信已发送至手机/短信猫短信发送队列,"
                                            "请通过短信记录窗口查看短信发送结果"));
     QCOMPARE(t.count(QStringLiteral("SjDxStack")), 1);
+}
+
+namespace {
+
+int countCommit(void* commits)
+{
+    ++*static_cast<int*>(commits);
+    return 0;
+}
+
+} // namespace
+
+void GroupSmsTest::sendWritesOnce_data()
+{
+    QTest::addColumn<int>("recipients");
+    QTest::addColumn<bool>("callerTransaction"); // the caller holds a transaction of its own
+    QTest::newRow("one") << 1 << false;
+    QTest::newRow("a whole building") << 300 << false;
+    QTest::newRow("inside the caller's transaction") << 300 << true;
+}
+
+// A group is queued in one write to the file, not one per recipient; inside a caller's transaction the caller
+// decides when it is written.
+void GroupSmsTest::sendWritesOnce()
+{
+    QFETCH(int, recipients);
+    QFETCH(bool, callerTransaction);
+    TestDb t;
+    QVector<GroupRecipient> rooms;
+    for (int i = 0; i < recipients; ++i)
+        rooms.append({QStringLiteral("A%1").arg(i), QStringLiteral("租户%1(先生)").arg(i),
+                      QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0'))});
+    if (callerTransaction)
+        QVERIFY(t.db().begin());
+    int commits = 0;
+    sqlite3_commit_hook(t.db().handle(), &countCommit, &commits);
+    const GroupSend r = queueGroupSms(t.db(), QStringLiteral("{承租人}您好"), rooms, {}, kNow);
+    sqlite3_commit_hook(t.db().handle(), nullptr, nullptr);
+    QVERIFY(!r.failed);
+    QCOMPARE(r.queued, recipients);
+    QCOMPARE(commits, callerTransaction ? 0 : 1);
+    QCOMPARE(t.db().inTransaction(), callerTransaction);
+    if (callerTransaction)
+        QVERIFY(t.db().commit());
+    QCOMPARE(t.count(QStringLiteral("SjDxStack")), recipients);
+    QCOMPARE(queueRows(t).last(), QStringLiteral("-1|0|2000-01-01|群发短信|A%1|租户%1|138%2|租户%1先生您好")
+                                      .arg(recipients - 1)
+                                      .arg(recipients - 1, 8, 10, QLatin1Char('0')));
 }
 
 QTEST_GUILESS_MAIN(GroupSmsTest)

@@ -290,15 +290,17 @@ void SmsHistoryTest::queueView()
 
     DxQueueView v = readDxQueueView(t.db(), p, kToday);
     QVERIFY(v.ok);
-    QCOMPARE(v.entries.size(), 2);
-    QCOMPARE(v.entries.at(0).strContent.trimmed(), QStringLiteral("一"));
+    QVector<DxStackEntry> stack;
+    QVERIFY(ReadDxStack(t.db(), stack));
+    QCOMPARE(v.stackIds, (QVector<qint64>{stack.at(0).StackId, stack.at(1).StackId}));
+    QCOMPARE(stack.at(0).strContent.trimmed(), QStringLiteral("一"));
     QCOMPARE(v.dayLimit, 50);
     QCOMPARE(v.sentToday, 2);
     QCOMPARE(readDxQueueView(t.db(), p, kToday.addDays(1)).sentToday, 0);
     QCOMPARE(v.statusText, QStringLiteral("获取手机/短信猫短信发送堆栈成功!"));
 
     QVERIFY(ClearDxStackFromMdb(t.db()));
-    QCOMPARE(readDxQueueView(t.db(), p, kToday).entries.size(), 0);
+    QCOMPARE(readDxQueueView(t.db(), p, kToday).stackIds.size(), 0);
     QVERIFY(t.db().execute(QStringLiteral("ALTER TABLE SjDxStack RENAME TO gone")));
     v = readDxQueueView(t.db(), p, kToday);
     QVERIFY(!v.ok);

@@ -1,6 +1,7 @@
 // The SMS history window: its filters, the cut texts with copy and resend, delete, clear, the queue and the refresh.
 #include "calendar/frm_in_date.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "core/peizhi.h"
 #include "keys.h"
 #include "offscreen_screens.h"
@@ -20,8 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zuke;
@@ -93,9 +94,9 @@ struct HistFixture
     QStringList queueTexts() const
     {
         QStringList out;
-        auto* q = get<QTreeWidget>("ListView2");
-        for (int i = 0; i < q->topLevelItemCount(); ++i)
-            out << q->topLevelItem(i)->text(5);
+        const QAbstractItemModel* q = get<QTreeView>("ListView2")->model();
+        for (int row = 0; row < q->rowCount(); ++row)
+            out << q->index(row, DxQueueModel::Content).data().toString();
         return out;
     }
     // Selects these rows as Ctrl+clicks do, the last one current.
@@ -155,6 +156,8 @@ private Q_SLOTS:
     void clear_data();
     void clear();
     void databaseFailures();
+    void longListsReadWhatIsShown_data();
+    void longListsReadWhatIsShown();
     void refreshPicksUpNewRows();
     void shortcuts_data();
     void shortcuts();
@@ -199,10 +202,9 @@ void SmsHistoryWindowTest::opens()
 
     // The queue, oldest first, with its counts.
     QCOMPARE(f.queueTexts(), (QStringList{"排队一", "排队二"}));
-    auto* q = f.get<QTreeWidget>("ListView2");
-    QCOMPARE(q->topLevelItem(0)->text(0), QStringLiteral("2014-09-30 09:59:00"));
-    QCOMPARE(q->topLevelItem(0)->data(0, Qt::UserRole).toString(),
-             QStringLiteral("R") + QString::number(f.queued().at(0).StackId));
+    const QAbstractItemModel* q = f.get<QTreeView>("ListView2")->model();
+    QCOMPARE(q->index(0, DxQueueModel::Time).data().toString(), QStringLiteral("2014-09-30 09:59:00"));
+    QCOMPARE(q->index(0, 0).data(DxQueueModel::IdRole).toLongLong(), f.queued().at(0).StackId);
     QCOMPARE(f.label("lblSjStack"), QStringLiteral("2"));
     QCOMPARE(f.label("lblSjLimit"), QStringLiteral("80"));
     QCOMPARE(f.label("lblSjHave"), QStringLiteral("1"));
@@ -583,6 +585,69 @@ void SmsHistoryWindowTest::databaseFailures()
     f.press("cmdQuery");
     QCOMPARE(f.w->statusText(), QStringLiteral("共享冲突,查询短信发送历史记录失败!"));
     QCOMPARE(f.label("lblDxNums"), QStringLiteral("0"));
+}
+
+void SmsHistoryWindowTest::longListsReadWhatIsShown_data()
+{
+    QTest::addColumn<int>("rows"); // history rows and queued messages alike
+    QTest::newRow("short lists") << 12;
+    QTest::newRow("one page") << 256;
+    QTest::newRow("long lists") << 3000;
+}
+
+void SmsHistoryWindowTest::longListsReadWhatIsShown()
+{
+    QFETCH(int, rows);
+    HistFixture f;
+    // Numbered texts, the newest history row and the newest queued message last.
+    const QString fill = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                        "INSERT INTO %1 SELECT %2 FROM n");
+    Statement history = f.t.db().prepare(
+        fill.arg(QStringLiteral("dxhistory (datSdDate, strType, CzID, intFeeType, datFeeQujian, strRoomNo, strTitle, "
+                                "strTel, strContent, intDxNum, strStatus, strFor)"),
+                 QStringLiteral("datetime('2014-09-29 00:00:00', printf('+%d seconds', i)), '群发短信', -1, 0, "
+                                "'2000-01-01', 'A1', '张三', '13812345678', '史' || i, 1, '发送成功', ''")));
+    history.bind(1, rows);
+    QVERIFY(history.exec());
+    Statement queue = f.t.db().prepare(fill.arg(
+        QStringLiteral("SjDxStack (datSendTime, czID, intFeeType, datFeeQujian, strType, strRoomNo, "
+                       "strTitle, strTel, strContent)"),
+        QStringLiteral("'2014-09-30', -1, 0, '2000-01-01', '群发短信', 'A1', '张三', '13812345678', '队' || i")));
+    queue.bind(1, rows);
+    QVERIFY(queue.exec());
+
+    f.open();
+    QTreeView* queued = f.get<QTreeView>("ListView2");
+    const int page = std::min(rows, 256);
+    // Every row is counted and listed, but only the page on screen has been read.
+    QCOMPARE(f.label("lblDxNums"), QString::number(rows));
+    QCOMPARE(f.label("lblSjStack"), QString::number(rows));
+    QCOMPARE(f.list()->model()->rowCount(), rows);
+    QCOMPARE(queued->model()->rowCount(), rows);
+    QCOMPARE(f.w->historyModel().rowsRead(), page);
+    QCOMPARE(f.w->queueModel().rowsRead(), page);
+    QCOMPARE(queued->model()->index(0, DxQueueModel::Time).data().toString(), QStringLiteral("2014-09-30 00:00:00"));
+
+    // Scrolled to the end, each list reads the last page too and shows the newest row there.
+    for (QTreeView* list : {f.list(), queued}) {
+        list->scrollToBottom();
+        list->viewport()->repaint();
+    }
+    const int lastPage = (rows - 1) % 256 + 1;
+    const int bothEnds = rows > 256 ? page + lastPage : page;
+    QCOMPARE(f.w->historyModel().rowsRead(), bothEnds);
+    QCOMPARE(f.w->queueModel().rowsRead(), bothEnds);
+    QCOMPARE(f.column().last(), QStringLiteral("史") + QString::number(rows));
+    QCOMPARE(f.queueTexts().last(), QStringLiteral("队") + QString::number(rows));
+
+    // The 30-second refresh reads the lists' identities again and the rows on screen, not the whole lists.
+    QMetaObject::invokeMethod(f.w->findChild<QTimer*>(QStringLiteral("TimerRefresh")), "timeout");
+    for (QTreeView* list : {f.list(), queued})
+        list->viewport()->repaint();
+    QVERIFY(f.w->historyModel().rowsRead() <= bothEnds);
+    QVERIFY(f.w->queueModel().rowsRead() <= bothEnds);
+    QVERIFY(f.w->historyModel().rowsRead() > 0);
+    QVERIFY(f.w->queueModel().rowsRead() > 0);
 }
 
 void SmsHistoryWindowTest::refreshPicksUpNewRows()
