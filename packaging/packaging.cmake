@@ -33,6 +33,18 @@ set(zuke_docdir ${CMAKE_INSTALL_DATADIR}/doc/zuke)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
     DESTINATION ${zuke_docdir})
 
+# The user manual as HTML pages with their pictures, opened by 帮助 → 内容 (F1); the build tree's copy is
+# build/manual.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+file(GLOB zuke_manual_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*.md
+    ${PROJECT_SOURCE_DIR}/docs/manual/images/*.png)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/manual/index.html
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/manual_html.py ${PROJECT_SOURCE_DIR}/docs/manual
+        ${PROJECT_BINARY_DIR}/manual
+    DEPENDS ${zuke_manual_sources} ${PROJECT_SOURCE_DIR}/scripts/manual_html.py VERBATIM)
+add_custom_target(zuke_manual ALL DEPENDS ${PROJECT_BINARY_DIR}/manual/index.html)
+install(DIRECTORY ${PROJECT_BINARY_DIR}/manual/ DESTINATION ${ZUKE_INSTALL_MANUALDIR})
+
 # Qt's Chinese texts for message boxes and file dialogs travel with the program, so that an installation to any
 # prefix speaks Chinese even where Qt's translations package is missing; Qt's own copy is preferred when present.
 set(zuke_qt_translations "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
