@@ -65,7 +65,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "and every payment. It shows which rooms are let and in arrears, prints\n"
     "receipts, totals the takings of a date range and sends arrears reminders\n"
     "and group messages by SMS through a GSM modem or phone on a serial port.\n"
-    "All its texts are Chinese; zukectl does the same work from a terminal.")
+    "All its texts are Chinese. zukectl does the same work from a terminal.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
