@@ -3,9 +3,10 @@
 set -euo pipefail
 # Debian's qt6-charts-dev leaves out the OpenGL development files its CMake package looks for.
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev
-          libsqlcipher-dev sqlcipher fonts-wqy-microhei qt6-translations-l10n libgl-dev libbenchmark-dev)
+          libsqlcipher-dev sqlcipher fonts-wqy-microhei qt6-translations-l10n libgl-dev libbenchmark-dev
+          python3)
 if [ "${1:-}" = "test" ]; then
-    packages+=(xvfb xauth poppler-utils clang-format python3)
+    packages+=(xvfb xauth poppler-utils clang-format)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,7 @@
 #include "exchange/import_file.h"
 #include "terminal_progress.h"
 #include "zukectl_common.h"
+#include "zukectl_demo.h"
 #include "zukectl_receipt.h"
 #include "zukectl_sms.h"
 
@@ -28,9 +29,11 @@ using namespace zuke;
 
 namespace {
 
-int usage()
+// Asked for (--help): on standard output, exit code 0; after wrong arguments: on standard error, exit code 2.
+int usage(bool asked = false)
 {
-    err() << "usage: zukectl init [PATH]            create a new database file (default: zuke's own)\n"
+    QTextStream& where = asked ? out() : err();
+    where << "usage: zukectl init [PATH]            create a new database file (default: zuke's own)\n"
              "       zukectl init-if-missing [PATH] the same, quietly keeping an existing file\n"
              "       zukectl export FILE [--db PATH] [--wait SECONDS]  write all data to an exchange file\n"
              "       zukectl import FILE [--db PATH] [--wait SECONDS]  replace all data with an exchange file's\n"
@@ -48,11 +51,14 @@ int usage()
              "                                       messages go to NUMBER, your own mobile\n"
              "       zukectl sms forget [--db PATH]  deregister it; queued messages stay queued\n"
           << receiptUsage()
-          << "       zukectl --version\n"
+          << "       zukectl demo [PATH]             create a sample database with rooms, tenancies, fees and\n"
+             "                                       arrears to try zuke on (default: demo/zuke1.mdb in the\n"
+             "                                       data folder, apart from your own database)\n"
+             "       zukectl --help | --version\n"
              "--db defaults to the database zuke opens without an argument: "
           << defaultDatabasePath() << "\n";
-    err().flush();
-    return 2;
+    where.flush();
+    return asked ? 0 : 2;
 }
 
 int initCommand(const QStringList& args, bool keepExisting)
@@ -225,7 +231,9 @@ int run(const QCoreApplication& app)
     if (command == QLatin1String("--version") && args.isEmpty()) {
         out() << "zukectl " << programVersion() << "\n";
         rc = 0;
-    } else if (command == QLatin1String("init"))
+    } else if ((command == QLatin1String("--help") || command == QLatin1String("-h")) && args.isEmpty())
+        rc = usage(true);
+    else if (command == QLatin1String("init"))
         rc = initCommand(args, false);
     else if (command == QLatin1String("init-if-missing"))
         rc = initCommand(args, true);
@@ -239,6 +247,8 @@ int run(const QCoreApplication& app)
         rc = smsCommand(args);
     else if (command == QLatin1String("receipt"))
         rc = receiptCommand(args);
+    else if (command == QLatin1String("demo"))
+        rc = demoCommand(args);
     else
         rc = usage();
     out().flush();

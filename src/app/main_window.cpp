@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "core/database.h"
+#include "core/program_info.h"
 #include "core/session.h"
 #include "core/startup.h"
 #include "exchange/auto_backup.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -281,7 +283,8 @@ bool frmMain::tenancyEditInProgress() const
 
 bool frmMain::openHelp()
 {
-    const QString doc = databaseFolder(session_.databasePath()) + QStringLiteral("帮助1.doc");
+    // The manual with its pictures, in the system's browser; the older program opened a document of its own.
+    const QString doc = QDir::toNativeSeparators(manualIndexPath());
     QString failure;
     if (!QFileInfo::exists(doc))
         failure = QStringLiteral("文件不存在");

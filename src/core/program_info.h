@@ -11,4 +11,8 @@ QString programVersion();
 // (share/zuke/translations beside bin/), so that it holds for whatever prefix the program was installed to.
 QString bundledTranslationsFolder();
 
+// The user manual's first page, which 帮助 → 内容 opens: the installed copy (share/zuke/manual beside bin/), or in
+// the build tree the build's own (build/manual, beside build/src). The installed path when neither is there.
+QString manualIndexPath();
+
 } // namespace zuke

@@ -1,6 +1,7 @@
 #include "exchange/export_window.h"
 
 #include "core/session.h"
+#include "core/startup.h"
 #include "exchange/export_file.h"
 #include "exchange/progress_dialogs.h"
 #include "exchange/status_sink.h"
@@ -37,7 +38,8 @@ QString frmJsFileOut::statusText() const
 
 void frmJsFileOut::cmdFind_Click()
 {
-    ui->txtOutPath->setText(GetSaveFilePath(this, QStringLiteral("数据导出到外部制表符分割的文本文件")));
+    ui->txtOutPath->setText(GetSaveFilePath(this, QStringLiteral("数据导出到外部制表符分割的文本文件"),
+                                            databaseFolder(session_.databasePath())));
     panel_->clear();
     ui->cmdOK->setEnabled(!ui->txtOutPath->text().isEmpty());
 }

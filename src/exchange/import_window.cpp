@@ -1,7 +1,7 @@
 #include "exchange/import_window.h"
 
-#include "core/config.h"
 #include "core/session.h"
+#include "core/startup.h"
 #include "exchange/import_flow.h"
 #include "exchange/progress_dialogs.h"
 #include "widgets/file_dlg.h"
@@ -39,7 +39,8 @@ QString frmJsVerSelect::statusText() const
 void frmJsVerSelect::cmdFind_Click()
 {
     ui->txtPath->setText(GetOpenFilePath(this, FileKind::TabSeparatedText,
-                                         QStringLiteral("从外部制表符分割的文本文件(*.txt)导入数据"), dataFolder()));
+                                         QStringLiteral("从外部制表符分割的文本文件(*.txt)导入数据"),
+                                         databaseFolder(session_.databasePath())));
     if (!ui->txtPath->text().trimmed().isEmpty()) {
         ui->cmdOK->setEnabled(true);
         panel_->clear();

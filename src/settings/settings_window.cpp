@@ -4,6 +4,7 @@
 #include "core/helpers.h"
 #include "core/peizhi.h"
 #include "core/session.h"
+#include "core/startup.h"
 #include "exchange/backup_rotation.h"
 #include "settings/device_section.h"
 #include "widgets/file_dlg.h"
@@ -278,7 +279,8 @@ void frmPeiZhi::lblName1_Click(int index)
 
 void frmPeiZhi::cmdAutoBkup_Click()
 {
-    const QString path = QDir::toNativeSeparators(GetSaveFilePath(this, QStringLiteral("指定数据自动备份文件")));
+    const QString path = QDir::toNativeSeparators(
+        GetSaveFilePath(this, QStringLiteral("指定数据自动备份文件"), databaseFolder(session_.databasePath())));
     if (path.isEmpty())
         return;
     // The record keeps at most 100 characters; a cut path would send the backup somewhere else.

@@ -1,6 +1,5 @@
 #include "widgets/file_dlg.h"
 
-#include "core/config.h"
 #include "widgets/prompt.h"
 
 #include <QDir>
@@ -46,9 +45,9 @@ QString savePath(QWidget* owner, const QString& title, const QString& start, con
 
 } // namespace
 
-QString GetSaveFilePath(QWidget* owner, const QString& title)
+QString GetSaveFilePath(QWidget* owner, const QString& title, const QString& folder)
 {
-    return savePath(owner, title, dataFolder(), tabTextFilter(), QStringLiteral(".txt"));
+    return savePath(owner, title, folder, tabTextFilter(), QStringLiteral(".txt"));
 }
 
 QString GetSavePdfPath(QWidget* owner, const QString& title, const QString& suggestion)

@@ -10,9 +10,10 @@ namespace zuke {
 enum class FileKind { TabSeparatedText = 1 };
 
 // The save dialog for an exchange file (also used for choosing the backup file): "*.txt", ".txt" appended
-// when the typed name has none, opening in the program's folder, asking before overwriting. The chosen path,
-// or an empty text when the user cancels or the path is longer than 254 characters.
-QString GetSaveFilePath(QWidget* owner, const QString& title);
+// when the typed name has none, opening in `folder` (the database's, where the landlord's files are), asking
+// before overwriting. The chosen path, or an empty text when the user cancels or the path is longer than 254
+// characters.
+QString GetSaveFilePath(QWidget* owner, const QString& title, const QString& folder);
 
 // The save dialog for a PDF, offering `suggestion` (a path with the file's name): "*.pdf", ".pdf" appended when
 // the typed name has none, asking before overwriting. The chosen path, or an empty text as above.

@@ -16,6 +16,7 @@ struct PromptState
     std::deque<QString> fileNames;
     std::deque<QString> texts;
     QString saveSuggestion;
+    QString openFolder;
     QStringList shown;
     QStringList offered;
 };
@@ -114,6 +115,7 @@ void Prompt::clearAnswers()
 
 QString FileDialogs::getOpenFileName(QWidget* owner, const QString& title, const QString& folder, const QString& filter)
 {
+    state().openFolder = folder;
     if (const auto name = takeNext(state().fileNames))
         return *name;
     if (state().testing)
@@ -135,6 +137,11 @@ QString FileDialogs::getSaveFileName(QWidget* owner, const QString& title, const
 QString FileDialogs::lastSaveSuggestion()
 {
     return state().saveSuggestion;
+}
+
+QString FileDialogs::lastOpenFolder()
+{
+    return state().openFolder;
 }
 
 void FileDialogs::setNextFileName(const QString& name)

@@ -44,6 +44,8 @@ public:
     static void setNextFileName(const QString& name);
     // Tests: the name (or folder) the last save dialog offered.
     static QString lastSaveSuggestion();
+    // Tests: the folder the last open dialog started in.
+    static QString lastOpenFolder();
 };
 
 } // namespace zuke

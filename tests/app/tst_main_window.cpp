@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "core/program_info.h"
 #include "core/startup.h"
 #include "widgets/prompt.h"
 #include "window_fixture.h"
@@ -103,7 +104,9 @@ void MainWindowTest::missingHelpDocument()
     Fixture f;
     QVERIFY(!f.w->openHelp());
     const QString text = f.w->statusText(0);
-    QVERIFY2(text.startsWith(databaseFolder(f.t.path()) + QStringLiteral("帮助1.doc不存在，错误代码：")),
+    // The test program has no manual beside it; the status names the page it looked for.
+    QVERIFY(!QFileInfo::exists(manualIndexPath()));
+    QVERIFY2(text.startsWith(QDir::toNativeSeparators(manualIndexPath()) + QStringLiteral("不存在，错误代码：")),
              qPrintable(text));
 }
 

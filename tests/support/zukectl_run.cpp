@@ -2,9 +2,29 @@
 
 #include "test_db.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace zuke::test {
+
+InstalledZukectl installZukectl(const QString& built, const QString& home)
+{
+    const QString program = QDir(home).filePath(QStringLiteral("bin/zukectl"));
+    if (!QDir().mkpath(QDir(home).filePath(QStringLiteral("bin"))) || !QFile::copy(built, program))
+        return {};
+    return {program,
+            {QStringLiteral("XDG_DATA_HOME=") + QDir(home).filePath(QStringLiteral("data")),
+             QStringLiteral("HOME=") + home}};
+}
+
+unsigned fileMode(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 ZukectlRun runZukectl(const QString& program, const QStringList& args, const QStringList& extra)
 {
