@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/private_file.h"
 #include "core/schema.h"
@@ -38,7 +39,8 @@ namespace {
 
 // Writes the whole database, under the same key, into `copy` with 4 KiB pages, syncs it and renames it over
 // the file. Until the rename the old file is untouched; the rename replaces it in one step.
-bool convertPages(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks)
+bool convertPages(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks,
+                  DatabaseLock* hold)
 {
     const QFileInfo info(databasePath);
     const QString real = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
@@ -51,17 +53,22 @@ bool convertPages(Database& source, const QString& databasePath, const QString& 
                          source.prepare(QStringLiteral("SELECT sqlcipher_export('converted')")).exec();
     const bool detached = source.execute(QStringLiteral("DETACH DATABASE converted"));
     source.close();
-    if (!written || !detached || !syncPath(copy) ||
-        (hooks.beforeReplacingDatabase && !hooks.beforeReplacingDatabase(copy)) || !replaceFile(copy, real)) {
+    // The copy is held before it takes the name, so no program ever finds the database free.
+    const bool ready = written && detached && syncPath(copy) &&
+                       (!hooks.beforeReplacingDatabase || hooks.beforeReplacingDatabase(copy)) &&
+                       (!hold || hold->holdReplacement(copy));
+    const bool replaced = ready && replaceFile(copy, real);
+    if (hold)
+        hold->replaced(replaced);
+    if (!replaced)
         QFile::remove(copy);
-        return false;
-    }
-    return true;
+    return replaced;
 }
 
 } // namespace
 
-CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks)
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks,
+                          DatabaseLock* hold)
 {
     const QString folder = databaseFolder(databasePath);
     const QString temp = folder + QStringLiteral("zuke1_tmp.mdb");
@@ -80,7 +87,7 @@ CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const
             return CompactOutcome::Damaged;
     }
     if (source.pageSize() != Database::kPageSize) {
-        if (!convertPages(source, databasePath, key, hooks) || !source.open(databasePath, key))
+        if (!convertPages(source, databasePath, key, hooks, hold) || !source.open(databasePath, key))
             return CompactOutcome::Failed;
     }
     LargeCache cache(source);
