@@ -1,6 +1,5 @@
 #include "exchange/backup_rotation.h"
 
-#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
 

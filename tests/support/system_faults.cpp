@@ -2,6 +2,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QByteArray>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,14 +41,44 @@ int faultyOpen(const char* path, int flags, int mode)
     return gOpen(path, flags, mode);
 }
 
-ssize_t faultyWrite(int, const void*, size_t)
+WriteCall gWrite = nullptr;
+PwriteCall gPwrite = nullptr;
+PwriteCall gPwrite64 = nullptr;
+
+// Whether this write is one the fault refuses: any, or only those into a file that is not a journal.
+bool refusedWrite(int fd)
 {
+    if (gKind == SystemFault::Kind::WriteFails)
+        return true;
+    char target[4096];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    if (n < 0)
+        return true;
+    target[n] = 0;
+    return !endsWith(target, "-journal");
+}
+
+ssize_t faultyWrite(int fd, const void* data, size_t size)
+{
+    if (!refusedWrite(fd))
+        return gWrite(fd, data, size);
     errno = gError;
     return -1;
 }
 
-ssize_t faultyPwrite(int, const void*, size_t, off_t)
+ssize_t faultyPwrite(int fd, const void* data, size_t size, off_t at)
 {
+    if (!refusedWrite(fd))
+        return gPwrite(fd, data, size, at);
+    errno = gError;
+    return -1;
+}
+
+ssize_t faultyPwrite64(int fd, const void* data, size_t size, off_t at)
+{
+    if (!refusedWrite(fd))
+        return gPwrite64(fd, data, size, at);
     errno = gError;
     return -1;
 }
@@ -63,11 +95,14 @@ SystemFault::SystemFault(Kind kind, int error)
     gKind = kind;
     gError = error;
     sqlite3_vfs* vfs = unixVfs();
-    if (kind == Kind::WriteFails) {
+    if (kind == Kind::WriteFails || kind == Kind::DatabaseWriteFails) {
         // Whichever of the calls this build of SQLite writes with.
+        gWrite = reinterpret_cast<WriteCall>(vfs->xGetSystemCall(vfs, "write"));
+        gPwrite = reinterpret_cast<PwriteCall>(vfs->xGetSystemCall(vfs, "pwrite"));
+        gPwrite64 = reinterpret_cast<PwriteCall>(vfs->xGetSystemCall(vfs, "pwrite64"));
         vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(&faultyWrite));
         vfs->xSetSystemCall(vfs, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&faultyPwrite));
-        vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&faultyPwrite));
+        vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&faultyPwrite64));
     } else {
         gOpen = reinterpret_cast<OpenCall>(vfs->xGetSystemCall(vfs, "open"));
         vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&faultyOpen));

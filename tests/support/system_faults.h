@@ -11,6 +11,7 @@ class SystemFault
 public:
     enum class Kind {
         WriteFails,         // every write into a file fails with `error`
+        DatabaseWriteFails, // writes into the database file itself fail with `error`, its journal's go through
         JournalOpenFails,   // making a journal fails with `error`
         ReadWriteOpenFails, // opening a file for writing fails with `error` (reading still works)
     };
