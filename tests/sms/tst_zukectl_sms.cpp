@@ -197,7 +197,7 @@ void ZukectlSmsTest::runTimesOutLeavingTheQueue()
 void ZukectlSmsTest::runTellsTheSystemsCauseInChinese()
 {
     TestDb t;
-    const QString port = t.folder() + QStringLiteral("/ttyGONE");
+    const QString port = QStringLiteral("ttyZUKE9"); // /dev/ttyZUKE9: no such device
     registerDevice(t, port);
     QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
     const Result r = zukectl({"run", "--until-idle", "--timeout", "2"}, t.path());
