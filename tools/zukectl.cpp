@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/data_location.h"
 #include "core/database.h"
+#include "core/database_file.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/program_info.h"
@@ -68,15 +69,26 @@ int initCommand(const QStringList& args, bool keepExisting)
     // Without a path: the database zuke opens without one, in a data folder made for it if need be.
     const bool own = args.isEmpty();
     const QString path = own ? defaultDatabasePath() : args.first();
-    if (QFileInfo::exists(path)) {
+    // What an earlier init killed on the way left is set aside and made again; any other file stays.
+    const ExistingFileCheck existing = setAsideUnfinishedDatabase(path, databasePassword());
+    if (existing.state == ExistingFile::Kept) {
         if (keepExisting)
             return 0;
         err() << "zukectl: " << path << " already exists; it is left as it is\n";
         return 1;
     }
+    if (existing.state == ExistingFile::Failed) {
+        err() << "zukectl: " << existing.error << "\n";
+        return 1;
+    }
+    if (existing.state == ExistingFile::MovedAside)
+        err() << "zukectl: " << unfinishedMovedText(path, existing.movedTo) << "\n";
     QString error;
     if ((own && !makePrivateFolder(QFileInfo(path).absolutePath(), &error)) ||
         !createDatabaseFile(path, databasePassword(), &error)) {
+        // Another init made it in the meantime: init-if-missing has what it wants.
+        if (keepExisting && QFileInfo::exists(path))
+            return 0;
         err() << "zukectl: " << error << "\n";
         return 1;
     }
@@ -112,13 +124,21 @@ bool exchangeArguments(QStringList args, ExchangeArgs& a)
 }
 
 // The same hold the window program takes for its whole run: while it has the database, wait a while, then
-// give up rather than change the data under it. Without a lock file (an unwritable folder) the command
-// goes on and fails or succeeds on its own.
+// give up rather than change the data under it. A database that cannot be held at all is not touched either;
+// a missing one is told by the opening.
 bool holdDatabase(DatabaseLock& lock, const ExchangeArgs& a)
 {
-    if (lock.lock(a.database, a.waitMs) != DatabaseLock::Result::InUse)
+    switch (lock.lock(a.database, a.waitMs)) {
+    case DatabaseLock::Result::Held:
+    case DatabaseLock::Result::Missing:
         return true;
-    err() << "zukectl: " << databaseInUseText(a.database) << "\n";
+    case DatabaseLock::Result::InUse:
+        err() << "zukectl: " << databaseInUseText(a.database) << "\n";
+        return false;
+    case DatabaseLock::Result::Failed:
+        err() << "zukectl: " << databaseNotHeldText(a.database, lock.error()) << "\n";
+        return false;
+    }
     return false;
 }
 

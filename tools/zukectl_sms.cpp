@@ -9,6 +9,7 @@
 #include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_lock.h"
+#include "core/failure_cause.h"
 #include "core/peizhi.h"
 #include "sms/com_channel.h"
 #include "sms/daily_quota.h"
@@ -195,11 +196,11 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
         out().flush();
     };
     QObject::connect(&engine, &SendEngine::messageText, print);
-    // Why the device failed, in the system's words, for the landlord's log.
+    // Why the device failed, as the system said it but in the landlord's language, for the landlord's log.
     QObject::connect(&engine, &SendEngine::messageText, [&channel](const QString& text) {
         if ((text == SendEngine::startFailureText() || text == SendEngine::interruptText()) &&
             !channel.lastError().isEmpty()) {
-            err() << "zukectl: " << channel.portName() << ": " << channel.lastError() << "\n";
+            err() << "zukectl: " << channel.portName() << ": " << systemWordsText(channel.lastError()) << "\n";
             err().flush();
         }
     });
@@ -262,6 +263,11 @@ int smsCommand(QStringList args)
         err() << "\n";
         err().flush();
         return neverWaits ? kRefused : kDatabaseFailed;
+    }
+    if (held == DatabaseLock::Result::Failed) {
+        err() << "zukectl: " << databaseNotHeldText(path, hold.error()) << "\n";
+        err().flush();
+        return kDatabaseFailed;
     }
     Database db;
     PeiZhi settings;

@@ -6,6 +6,7 @@
 #include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_lock.h"
+#include "core/failure_cause.h"
 #include "core/peizhi.h"
 #include "core/session.h"
 #include "core/startup.h"
@@ -25,22 +26,32 @@ std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
     // it; in the build tree, and for a file named on the command line, a missing database stays an error.
     if (location.installed && !databaseNamedOnCommandLine(arguments)) {
         QString error;
-        if (ensureDefaultDatabase(path, key, &error) == DefaultDatabase::Failed) {
+        QString note;
+        if (ensureDefaultDatabase(path, key, &error, &note) == DefaultDatabase::Failed) {
             Prompt::inform(nullptr, title, QStringLiteral("建立数据库失败!\n") + error, QMessageBox::Critical);
             return nullptr;
         }
+        if (!note.isEmpty())
+            Prompt::inform(nullptr, title, note, QMessageBox::Information);
     }
-    // One program at a time on a database; the hold lasts as long as the main window.
+    // One program at a time on a database; the hold lasts as long as the main window. A program that cannot
+    // take it does not run at all: two on one file would both send the SMS queue.
     auto lock = std::make_unique<DatabaseLock>();
-    const DatabaseLock::Result held = lock->tryLock(path);
-    if (held == DatabaseLock::Result::InUse) {
+    switch (lock->tryLock(path)) {
+    case DatabaseLock::Result::Held:
+        break;
+    case DatabaseLock::Result::InUse:
         Prompt::inform(nullptr, title, databaseInUseText(path), QMessageBox::Critical);
         return nullptr;
+    case DatabaseLock::Result::Missing:
+        Prompt::inform(nullptr, title, QStringLiteral("数据库连接失败!"), QMessageBox::Critical);
+        return nullptr;
+    case DatabaseLock::Result::Failed:
+        Prompt::inform(nullptr, title, databaseNotHeldText(path, lock->error()), QMessageBox::Critical);
+        return nullptr;
     }
-    // Without a hold (a folder where no lock file can be made) the files are not compacted.
     // A failed compaction leaves the files as they were; start-up goes on.
-    const CompactOutcome compacted =
-        held == DatabaseLock::Result::Held ? CompactMdb(path, key) : CompactOutcome::NotCompacted;
+    const CompactOutcome compacted = CompactMdb(path, key, {}, lock.get());
 
     Database& conn = session.db();
     if (!OpenMdb(conn, path, key)) {
@@ -57,8 +68,11 @@ std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
     }
     auto window = std::make_unique<frmMain>(session);
     lock.release()->setParent(window.get());
+    const FailureCause blocked = writesBlocked(conn);
     if (compacted == CompactOutcome::Damaged)
         window->setStatus(damagedDatabaseText(), 0);
+    else if (blocked != FailureCause::None)
+        window->setStatus(writesBlockedText(blocked), 0);
     return window;
 }
 

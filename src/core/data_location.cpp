@@ -1,6 +1,7 @@
 #include "core/data_location.h"
 
 #include "core/config.h"
+#include "core/database_file.h"
 #include "core/schema.h"
 
 #include <QDir>
@@ -67,13 +68,32 @@ bool makePrivateFolder(const QString& folder, QString* error)
     return true;
 }
 
-DefaultDatabase ensureDefaultDatabase(const QString& path, const QString& key, QString* error)
+DefaultDatabase ensureDefaultDatabase(const QString& path, const QString& key, QString* error, QString* note)
 {
+    // Only a file that may be unfinished is looked into, so a database in use is not opened once more at every
+    // start: a creation writes nothing before its one transaction commits, so what it leaves unfinished is empty
+    // or has that transaction's journal beside it.
     const QFileInfo file(path);
-    if (file.exists() || file.isSymLink())
+    const bool mayBeUnfinished =
+        file.isFile() && (file.size() == 0 || QFileInfo::exists(path + QStringLiteral("-journal")));
+    if ((file.exists() || file.isSymLink()) && !mayBeUnfinished)
         return DefaultDatabase::Present;
-    if (!makePrivateFolder(file.absolutePath(), error) || !createDatabaseFile(path, key, error))
+    const ExistingFileCheck existing = setAsideUnfinishedDatabase(path, key);
+    if (existing.state == ExistingFile::Kept)
+        return DefaultDatabase::Present;
+    if (existing.state == ExistingFile::Failed) {
+        if (error)
+            *error = existing.error;
         return DefaultDatabase::Failed;
+    }
+    if (!makePrivateFolder(QFileInfo(path).absolutePath(), error))
+        return DefaultDatabase::Failed;
+    if (!createDatabaseFile(path, key, error)) {
+        // Another program's first start made it in the meantime.
+        return QFileInfo::exists(path) ? DefaultDatabase::Present : DefaultDatabase::Failed;
+    }
+    if (note && existing.state == ExistingFile::MovedAside)
+        *note = unfinishedMovedText(path, existing.movedTo);
     return DefaultDatabase::Created;
 }
 

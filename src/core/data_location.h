@@ -42,7 +42,10 @@ enum class DefaultDatabase {
 };
 
 // The first start of an installed program: makes the data folder and the database at `path` with the key when
-// the file is missing. An existing file, even a damaged or foreign one, is never replaced.
-DefaultDatabase ensureDefaultDatabase(const QString& path, const QString& key, QString* error = nullptr);
+// the file is missing, or when a start killed while it made the database left it unfinished: empty, or with the
+// journal of its creation beside it, and no tables (moved aside then, and `note` says so). Any other existing
+// file, even a damaged or foreign one, is never replaced.
+DefaultDatabase ensureDefaultDatabase(const QString& path, const QString& key, QString* error = nullptr,
+                                      QString* note = nullptr);
 
 } // namespace zuke

@@ -1,14 +1,12 @@
 #include "core/database_lock.h"
 
+#include "core/failure_cause.h"
+#include "core/private_file.h"
+
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zuke {
@@ -17,33 +15,26 @@ DatabaseLock::DatabaseLock(QObject* parent) : QObject(parent) {}
 
 DatabaseLock::~DatabaseLock()
 {
+    replaced(false);
     release();
-}
-
-QString DatabaseLock::lockPathFor(const QString& databasePath)
-{
-    const QFileInfo info(databasePath);
-    const QString target = info.canonicalFilePath();
-    return (target.isEmpty() ? info.absoluteFilePath() : target) + QStringLiteral(".lock");
 }
 
 DatabaseLock::Result DatabaseLock::tryLock(const QString& databasePath)
 {
     if (isHeld())
         return Result::Held;
-    const QByteArray path = QFile::encodeName(lockPathFor(databasePath));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Result::Failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return error == EWOULDBLOCK ? Result::InUse : Result::Failed;
+    switch (holdFile(databasePath, &fd_)) {
+    case FileHold::Held:
+        return Result::Held;
+    case FileHold::InUse:
+        return Result::InUse;
+    case FileHold::Missing:
+        return Result::Missing;
+    case FileHold::Failed:
+        break;
     }
-    // The file stays behind when the holder ends; it holds nothing and is taken again by the next one.
-    ::fchmod(fd, 0600);
-    fd_ = fd;
-    return Result::Held;
+    error_ = errno;
+    return Result::Failed;
 }
 
 DatabaseLock::Result DatabaseLock::lock(const QString& databasePath, int waitMs)
@@ -65,9 +56,39 @@ void DatabaseLock::release()
     }
 }
 
+bool DatabaseLock::holdReplacement(const QString& newFile)
+{
+    replaced(false);
+    if (holdFile(newFile, &replacement_) == FileHold::Held)
+        return true;
+    error_ = errno;
+    replacement_ = -1;
+    return false;
+}
+
+void DatabaseLock::replaced(bool renamed)
+{
+    if (replacement_ < 0)
+        return;
+    // The old file has lost its name (or the new one never got it): its hold is no longer needed.
+    if (renamed) {
+        release();
+        fd_ = replacement_;
+    } else {
+        ::close(replacement_);
+    }
+    replacement_ = -1;
+}
+
 QString databaseInUseText(const QString& databasePath)
 {
     return QStringLiteral("数据库文件") + databasePath + QStringLiteral("正在被另一个程序使用，不能同时打开！");
+}
+
+QString databaseNotHeldText(const QString& databasePath, int systemError)
+{
+    return QStringLiteral("数据库文件") + databasePath + QStringLiteral("不能独占打开") +
+           causeSuffix(causeOfSystemError(systemError)) + QStringLiteral("，程序不能运行！");
 }
 
 } // namespace zuke

@@ -1,9 +1,7 @@
 #include "core/schema.h"
 
 #include "core/database.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "core/database_file.h"
 
 namespace zuke {
 
@@ -199,20 +197,8 @@ bool createSchema(Database& db)
 
 bool createDatabaseFile(const QString& path, const QString& key, QString* error)
 {
-    if (QFileInfo::exists(path)) {
-        if (error)
-            *error = QStringLiteral("%1 already exists; it is left as it is").arg(path);
-        return false;
-    }
-    Database db;
-    if (!db.create(path, key) || !db.begin() || !createSchema(db) || !db.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot create %1: %2").arg(path, db.lastError().trimmed());
-        db.close();
-        QFile::remove(path);
-        return false;
-    }
-    return true;
+    return makeDatabaseFileWhole(
+        path, key, [](Database& db) { return db.begin() && createSchema(db) && db.commit(); }, error);
 }
 
 } // namespace zuke

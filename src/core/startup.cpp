@@ -1,6 +1,7 @@
 #include "core/startup.h"
 
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/private_file.h"
 #include "core/schema.h"
@@ -42,7 +43,8 @@ namespace {
 
 // Writes the whole database, under the same key, into `copy` with 4 KiB pages, syncs it and renames it over
 // the file. Until the rename the old file is untouched; the rename replaces it in one step.
-bool convertPages(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks)
+bool convertPages(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks,
+                  DatabaseLock* hold)
 {
     const QFileInfo info(databasePath);
     const QString real = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
@@ -55,12 +57,16 @@ bool convertPages(Database& source, const QString& databasePath, const QString& 
                          source.prepare(QStringLiteral("SELECT sqlcipher_export('converted')")).exec();
     const bool detached = source.execute(QStringLiteral("DETACH DATABASE converted"));
     source.close();
-    if (!written || !detached || !syncPath(copy) ||
-        (hooks.beforeReplacingDatabase && !hooks.beforeReplacingDatabase(copy)) || !replaceFile(copy, real)) {
+    // The copy is held before it takes the name, so no program ever finds the database free.
+    const bool ready = written && detached && syncPath(copy) &&
+                       (!hooks.beforeReplacingDatabase || hooks.beforeReplacingDatabase(copy)) &&
+                       (!hold || hold->holdReplacement(copy));
+    const bool replaced = ready && replaceFile(copy, real);
+    if (hold)
+        hold->replaced(replaced);
+    if (!replaced)
         QFile::remove(copy);
-        return false;
-    }
-    return true;
+    return replaced;
 }
 
 // The memory the compaction freed (its page cache, VACUUM's work) goes back to the system: the allocator would
@@ -76,7 +82,8 @@ CompactOutcome compactOnce(const QString& databasePath, const QString& key, cons
 
 } // namespace
 
-CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks)
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks,
+                          DatabaseLock* hold)
 {
     const CompactOutcome outcome = compactOnce(databasePath, key, hooks);
     releaseFreedHeap();
@@ -104,7 +111,7 @@ CompactOutcome compactOnce(const QString& databasePath, const QString& key, cons
             return CompactOutcome::Damaged;
     }
     if (source.pageSize() != Database::kPageSize) {
-        if (!convertPages(source, databasePath, key, hooks) || !source.open(databasePath, key))
+        if (!convertPages(source, databasePath, key, hooks, hold) || !source.open(databasePath, key))
             return CompactOutcome::Failed;
     }
     // VACUUM on the connection's modest cache: measured on 800,000 fee records, a 64 MiB cache made the

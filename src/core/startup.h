@@ -8,6 +8,7 @@
 namespace zuke {
 
 class Database;
+class DatabaseLock;
 
 // True when the command line names a database: its first argument, whole.
 bool databaseNamedOnCommandLine(const QStringList& arguments);
@@ -42,7 +43,9 @@ struct CompactHooks
 // is written as "zuke1_tmp.mdb" beside the file (beside the file a link points to), synced, and renamed over
 // it; any failure before the rename leaves the old file as it was. The indexes the program reads by are
 // added to a database made before them.
-CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks = {});
+// The converted file is renamed into place under the caller's `hold`, which then holds it.
+CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks = {},
+                          DatabaseLock* hold = nullptr);
 
 // The status text for a database that failed the integrity check.
 QString damagedDatabaseText();

@@ -1,6 +1,5 @@
 #include "exchange/backup_rotation.h"
 
-#include "core/database_lock.h"
 #include "core/peizhi.h"
 #include "core/startup.h"
 
@@ -48,11 +47,11 @@ bool backupFileUsable(const QString& path, const QString& databasePath)
 {
     if (!endsInTxt(path))
         return false;
-    // The exchange file must never land on the database, its compaction copies or its lock.
+    // The exchange file must never land on the database or its compaction copies.
     const QString folder = databaseFolder(databasePath);
     const QString target = realPath(path);
-    for (const QString& own : {databasePath, folder + QStringLiteral("zuke1_bak.mdb"),
-                               folder + QStringLiteral("zuke1_tmp.mdb"), DatabaseLock::lockPathFor(databasePath)}) {
+    for (const QString& own :
+         {databasePath, folder + QStringLiteral("zuke1_bak.mdb"), folder + QStringLiteral("zuke1_tmp.mdb")}) {
         if (realPath(own) == target)
             return false;
     }

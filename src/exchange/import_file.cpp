@@ -1,6 +1,7 @@
 #include "exchange/import_file.h"
 
 #include "core/database.h"
+#include "core/failure_cause.h"
 #include "core/helpers.h"
 #include "core/numbers.h"
 #include "exchange/exchange_bytes.h"
@@ -153,9 +154,11 @@ QString Importer::lineText(int line, const char* after)
 
 ImportOutcome Importer::stop(int line, const QString& text)
 {
+    // The cause is that of the failure, not of the rollback after it; a fault of the file has none.
+    const FailureCause cause = causeOfLastFailure(db_);
     db_.rollback();
     ImportOutcome failed;
-    failed.text = text;
+    failed.text = text + causeSuffix(cause);
     failed.line = line;
     return failed;
 }
@@ -440,8 +443,9 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
     const int allSections = (1 << SectionPeiZhi) | (1 << SectionFangJian) | (1 << SectionChuZu) | (1 << SectionFee);
     if ((headersSeen & allSections) != allSections)
         return stop(lineNo + 1, dataError(lineNo + 1));
+    // Every line was good; only the saving failed (a full disk): no line is to blame.
     if (!db_.commit())
-        return stop(lineNo, dataError(lineNo));
+        return stop(lineNo, QStringLiteral("导入数据时,保存数据失败,导入失败!"));
     outcome_.ok = true;
     outcome_.text = importSucceededText();
     outcome_.line = lineNo;

@@ -1,6 +1,7 @@
 #include "fees/fee_store.h"
 
 #include "core/database.h"
+#include "core/failure_cause.h"
 #include "core/helpers.h"
 #include "core/lookups.h"
 #include "core/stored_date.h"
@@ -17,9 +18,11 @@ const char* const kEditMessages[KindCount] = {"修改房租时出错!", "修改�
 
 PostOutcome failAndRollback(Database& db, const char* message)
 {
+    // The cause is that of the failure, not of the rollback after it.
+    const FailureCause cause = causeOfLastFailure(db);
     if (db.inTransaction())
         db.rollback();
-    return {false, QString::fromUtf8(message)};
+    return {false, QString::fromUtf8(message) + causeSuffix(cause)};
 }
 
 const char* messageOf(const char* const (&messages)[KindCount], const QString& feeType)

@@ -1,5 +1,6 @@
 #include "rooms/room_register.h"
 
+#include "core/failure_cause.h"
 #include "core/session.h"
 #include "rooms/room_edit.h"
 #include "rooms/room_store.h"
@@ -122,7 +123,7 @@ void frmRoom::cmdAdd_Click()
         return;
     }
     if (id < 0) {
-        setStatus(QStringLiteral("数据库共享冲突,房间添加失败!"));
+        setStatus(withCause(QStringLiteral("数据库共享冲突,房间添加失败!"), db_));
         return;
     }
     auto* entry = new QTreeWidgetItem(ui->ListView1);
@@ -145,7 +146,7 @@ void frmRoom::cmdEdit_Click()
         return;
     const qint64 id = roomIdOf(entry);
     if (!EditRoomToMdb(db_, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout)) {
-        setStatus(QStringLiteral("数据库共享冲突,房间修改失败!"));
+        setStatus(withCause(QStringLiteral("数据库共享冲突,房间修改失败!"), db_));
         return;
     }
     setEntry(entry, id, values.RoomEditNo, values.RoomEditArea, values.RoomEditAbout);

@@ -1,6 +1,7 @@
 #include "rooms/tenancy_editor.h"
 
 #include "core/clock.h"
+#include "core/failure_cause.h"
 #include "core/lookups.h"
 #include "core/peizhi.h"
 #include "core/session.h"
@@ -85,7 +86,7 @@ void TenancyEditor::cmdYes()
     const QString tenant = tenantColumnText(row.czName, row.czSex);
     if (blnGaiZu) {
         if (!EditXuZuToMdb(rooms_.session().db(), rooms_.currentTenancyId(), row)) {
-            refuse(QStringLiteral("房间改租失败！"));
+            refuse(withCause(QStringLiteral("房间改租失败！"), rooms_.session().db()));
             return;
         }
         list_.setCurrentEntryTenancy(rooms_.currentRoomId(), rooms_.currentTenancyId(), tenant, row.czTel, row.czGdTel,
@@ -97,7 +98,7 @@ void TenancyEditor::cmdYes()
         row.czDxZujin = row.czDxShui = row.czDxDian = row.czDxMei = row.czDxOther = noReminderSent();
         const qint64 czID = AddChuZuToMdb(rooms_.session().db(), row);
         if (czID < 0) {
-            refuse(QStringLiteral("空置房间出租失败！"));
+            refuse(withCause(QStringLiteral("空置房间出租失败！"), rooms_.session().db()));
             return;
         }
         rooms_.setCurrentTenancyId(czID);
@@ -138,7 +139,8 @@ void TenancyEditor::cmdJieZu()
                     QStringLiteral("您确认对房间：") + roomNo + QStringLiteral("作结租处理吗？")) != QMessageBox::Yes)
         return;
     if (!JieZuToMdb(rooms_.session().db(), rooms_.currentTenancyId())) {
-        rooms_.showStatus(QStringLiteral("房间：") + roomNo + QStringLiteral("结租失败!"));
+        rooms_.showStatus(
+            withCause(QStringLiteral("房间：") + roomNo + QStringLiteral("结租失败!"), rooms_.session().db()));
         return;
     }
     const QString done = QStringLiteral("房间：") + roomNo + QStringLiteral("已结租完毕!");

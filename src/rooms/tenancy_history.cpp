@@ -1,5 +1,7 @@
 #include "rooms/tenancy_history.h"
 
+#include "core/failure_cause.h"
+
 #include "rooms/fee_list.h"
 #include "rooms/room_store.h"
 #include "rooms/tenancy_history_store.h"
@@ -152,7 +154,7 @@ void frmCzHist::cmdDel_Click()
         QMessageBox::Yes)
         return;
     if (!DelChuzuFromMdb(db_, tenancyIdOf(entry))) {
-        setStatus(QStringLiteral("删除租赁历史记录失败!"));
+        setStatus(withCause(QStringLiteral("删除租赁历史记录失败!"), db_));
         return;
     }
     DispChuZuHist(ui->cboFind->currentIndex(), ui->txtFind->text());

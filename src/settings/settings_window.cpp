@@ -1,6 +1,7 @@
 #include "settings/settings_window.h"
 
 #include "core/cycles.h"
+#include "core/failure_cause.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
 #include "core/session.h"
@@ -360,7 +361,7 @@ void frmPeiZhi::cmdOK_Click()
         session_.notifyChanged();
     } else {
         // The new values stay in memory for this run; the table keeps the old ones.
-        setStatus(QStringLiteral("系统设置参数保存失败!"));
+        setStatus(withCause(QStringLiteral("系统设置参数保存失败!"), session_.db()));
     }
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "calendar/date_field.h"
 #include "core/clock.h"
+#include "core/failure_cause.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
 #include "core/session.h"
@@ -363,7 +364,8 @@ void frmDxHist::cmdDel_Click()
         return;
     setStatus(kRecords + QStringLiteral("删除进行中，请稍候..."));
     if (!DelDxHistFromMdb(session_.db(), ids)) {
-        setStatus(QStringLiteral("数据库共享访问冲突,") + kRecords + QStringLiteral("删除失败!"));
+        setStatus(
+            withCause(QStringLiteral("数据库共享访问冲突,") + kRecords + QStringLiteral("删除失败!"), session_.db()));
         return;
     }
     if (queryAgain() > 0)
@@ -376,7 +378,7 @@ void frmDxHist::cmdDelHist_Click()
                     QMessageBox::Question) != QMessageBox::Yes)
         return;
     if (!ClearDxHistFromMdb(session_.db())) {
-        setStatus(QStringLiteral("数据库共享冲突,清空") + kHistory + QStringLiteral("失败!"));
+        setStatus(withCause(QStringLiteral("数据库共享冲突,清空") + kHistory + QStringLiteral("失败!"), session_.db()));
         return;
     }
     setStatus(QStringLiteral("成功清空") + kHistory + QStringLiteral("!"));

@@ -2,21 +2,26 @@
 #include "app/start_program.h"
 #include "core/data_location.h"
 #include "core/database.h"
+#include "core/database_file.h"
 #include "core/database_lock.h"
+#include "core/failure_cause.h"
 #include "core/peizhi.h"
 #include "core/schema.h"
 #include "core/session.h"
 #include "core/startup.h"
 #include "exchange/exchange_format.h"
+#include "system_faults.h"
 #include "test_db.h"
 #include "widgets/prompt.h"
 #include "zukectl_run.h"
 
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zuke;
 using zuke::test::TestDb;
@@ -38,11 +43,17 @@ private Q_SLOTS:
     void fullDiskKeepsPreviousBackup();
     void filesAreOwnerOnly();
     void secondProgramIsRefused();
+    void secondProgramThroughAnotherNameIsRefused_data();
+    void secondProgramThroughAnotherNameIsRefused();
+    void databaseThatCannotBeHeldIsRefused();
+    void writesBlockedAreToldAtStart_data();
+    void writesBlockedAreToldAtStart();
     void startFailures_data();
     void startFailures();
     void startSucceeds();
     void installedFirstStart();
     void installedFirstStartFails();
+    void installedFirstStartAfterAnUnfinishedOne();
     void installedSharesDatabaseWithZukectl();
 };
 
@@ -427,6 +438,98 @@ void StartupTest::secondProgramIsRefused()
     QCOMPARE(probe.tryLock(t.path()), DatabaseLock::Result::Held);
 }
 
+// Two programs on one database file, however the second names it, never both run: the second is told the
+// database is in use and the first keeps it.
+void StartupTest::secondProgramThroughAnotherNameIsRefused_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a hard link") << "hard";
+    QTest::newRow("a symbolic link") << "symbolic";
+    QTest::newRow("another spelling of the path") << "spelling";
+}
+
+void StartupTest::secondProgramThroughAnotherNameIsRefused()
+{
+    QFETCH(QString, link);
+    TestDb t;
+    t.db().close();
+    QString other = t.folder() + QStringLiteral("/other.mdb");
+    if (link == QLatin1String("hard"))
+        QCOMPARE(::link(QFile::encodeName(t.path()).constData(), QFile::encodeName(other).constData()), 0);
+    else if (link == QLatin1String("symbolic"))
+        QVERIFY(QFile::link(t.path(), other));
+    else
+        other = t.folder() + QStringLiteral("/./../") + QFileInfo(t.folder()).fileName() + QStringLiteral("/zuke1.mdb");
+    Database conn1;
+    Session session1(conn1);
+    auto first = Main(session1, {QStringLiteral("zuke"), t.path()});
+    QVERIFY(first);
+    Database conn2;
+    Session session2(conn2);
+    auto second = Main(session2, {QStringLiteral("zuke"), other});
+    QVERIFY(!second);
+    QCOMPARE(Prompt::shown(), QStringList{databaseInUseText(other)});
+    QVERIFY(!conn2.isOpen());
+    QVERIFY(conn1.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('101')")));
+}
+
+// A database file that cannot be held (here: not a plain file) is refused with the reason, not run without a hold;
+// a missing one leaves nothing behind.
+void StartupTest::databaseThatCannotBeHeldIsRefused()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("zuke1.mdb"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    {
+        Database conn;
+        Session session(conn);
+        QVERIFY(!Main(session, {QStringLiteral("zuke"), fifo}));
+        QCOMPARE(Prompt::shown().size(), 1);
+        QVERIFY2(
+            Prompt::shown().first().startsWith(QStringLiteral("数据库文件") + fifo + QStringLiteral("不能独占打开")),
+            qPrintable(Prompt::shown().first()));
+    }
+    Prompt::clearShown();
+    const QString missing = dir.filePath(QStringLiteral("missing/zuke1.mdb"));
+    Database conn;
+    Session session(conn);
+    QVERIFY(!Main(session, {QStringLiteral("zuke"), missing}));
+    QCOMPARE(Prompt::shown(), QStringList{QStringLiteral("数据库连接失败!")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("zuke1.mdb")});
+}
+
+// A database the program can read but not change starts, and says at once why nothing will be saved.
+void StartupTest::writesBlockedAreToldAtStart_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only file system")
+        << int(zuke::test::SystemFault::Kind::ReadWriteOpenFails) << EROFS << QStringLiteral("(文件只读)");
+    QTest::newRow("file without write permission")
+        << int(zuke::test::SystemFault::Kind::ReadWriteOpenFails) << EACCES << QStringLiteral("(文件只读)");
+}
+
+void StartupTest::writesBlockedAreToldAtStart()
+{
+    QFETCH(int, kind);
+    QFETCH(int, error);
+    QFETCH(QString, cause);
+    TestDb t;
+    t.db().close();
+    Database conn;
+    Session session(conn);
+    const zuke::test::SystemFault fault(zuke::test::SystemFault::Kind(kind), error);
+    auto window = Main(session, {QStringLiteral("zuke"), t.path()});
+    QVERIFY(window);
+    QCOMPARE(window->statusText(0), writesBlockedText(FailureCause::ReadOnly));
+    QVERIFY(window->statusText(0).contains(cause));
+    // Changes fail and say why.
+    QVERIFY(!conn.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('101')")));
+    QCOMPARE(causeOfLastFailure(conn), FailureCause::ReadOnly);
+}
+
 // The test program has no build-tree marker beside it, so it starts as an installed program: without an
 // argument, on the user's own database, which the first start makes and every later start keeps.
 void StartupTest::installedFirstStart()
@@ -472,6 +575,24 @@ void StartupTest::installedFirstStartFails()
     QVERIFY2(Prompt::shown().first().startsWith(QStringLiteral("建立数据库失败!\n")),
              qPrintable(Prompt::shown().first()));
     QVERIFY(!conn.isOpen());
+}
+
+// A first start killed while it made the database left an empty file: the next start sets it aside, says so,
+// and starts on a new database.
+void StartupTest::installedFirstStartAfterAnUnfinishedOne()
+{
+    QTemporaryDir home;
+    const UserDataFolder xdg(home.filePath(QStringLiteral("share")));
+    const QString path = home.filePath(QStringLiteral("share/zuke/zuke1.mdb"));
+    QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("share/zuke"))));
+    writeBytes(path, {});
+    Database conn;
+    Session session(conn);
+    auto window = Main(session, {QStringLiteral("zuke")});
+    QVERIFY(window);
+    QCOMPARE(Prompt::shown(), QStringList{unfinishedMovedText(path, path + QStringLiteral(".unfinished"))});
+    QCOMPARE(bytesOf(path + QStringLiteral(".unfinished")), QByteArray());
+    QVERIFY(conn.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('101')")));
 }
 
 // zukectl without --db works on the database the program opens without an argument: a room entered in the

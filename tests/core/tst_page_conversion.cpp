@@ -1,4 +1,5 @@
 #include "core/database.h"
+#include "core/database_lock.h"
 #include "core/startup.h"
 #include "test_db.h"
 
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void oldFileConvertedOnce();
     void failedConversionLeavesOldFile_data();
     void failedConversionLeavesOldFile();
+    void conversionKeepsTheHold_data();
+    void conversionKeepsTheHold();
 };
 
 namespace {
@@ -230,6 +233,41 @@ void PageConversionTest::failedConversionLeavesOldFile()
     QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::Compacted);
     QVERIFY(db.open(path, TestDb::key()));
     QCOMPARE(db.pageSize(), Database::kPageSize);
+}
+
+// The conversion renames a new file over the database under the start's hold: no other program finds the
+// database free at any moment, and afterwards the hold is on the converted file, until it is let go.
+void PageConversionTest::conversionKeepsTheHold_data()
+{
+    QTest::addColumn<bool>("refused"); // the copy is refused before it takes its place
+    QTest::newRow("converted") << false;
+    QTest::newRow("conversion failed") << true;
+}
+
+void PageConversionTest::conversionKeepsTheHold()
+{
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuke1.mdb"));
+    makeOldFile(path);
+    DatabaseLock hold;
+    QCOMPARE(hold.tryLock(path), DatabaseLock::Result::Held);
+    CompactHooks hooks;
+    bool inUseMeanwhile = false;
+    hooks.beforeReplacingDatabase = [&](const QString&) {
+        inUseMeanwhile = DatabaseLock().tryLock(path) == DatabaseLock::Result::InUse;
+        return !refused;
+    };
+    QCOMPARE(CompactMdb(path, TestDb::key(), hooks, &hold),
+             refused ? CompactOutcome::Failed : CompactOutcome::Compacted);
+    QVERIFY(inUseMeanwhile);
+    QCOMPARE(DatabaseLock().tryLock(path), DatabaseLock::Result::InUse);
+    Database db;
+    QVERIFY(db.open(path, TestDb::key()));
+    QCOMPARE(db.pageSize(), refused ? Database::kLegacyPageSize : Database::kPageSize);
+    db.close();
+    hold.release();
+    QCOMPARE(DatabaseLock().tryLock(path), DatabaseLock::Result::Held);
 }
 
 QTEST_GUILESS_MAIN(PageConversionTest)

@@ -152,7 +152,7 @@ void AutoBackupTest::unreachableFolderWritesNothing()
     QCOMPARE(QDir(t_->folder() + QStringLiteral("/backup")).entryList({"*.txt"}), QStringList{"data2.txt"});
 }
 
-// Whatever the settings say, the backup never lands on the database, its copies or its lock, also through
+// Whatever the settings say, the backup never lands on the database or its copies, also through
 // a link or a numbered name; the warning is shown and the database stays as it was.
 void AutoBackupTest::neverOntoTheDatabase_data()
 {
@@ -168,9 +168,6 @@ void AutoBackupTest::neverOntoTheDatabase_data()
     QTest::newRow("link to the temporary copy") << "tmp.txt"
                                                 << "zuke1_tmp.mdb"
                                                 << "/tmp.txt";
-    QTest::newRow("link to the lock") << "lock.txt"
-                                      << "zuke1.mdb.lock"
-                                      << "/lock.txt";
     QTest::newRow("numbered name is a link to the database") << "data3.txt"
                                                              << "zuke1.mdb"
                                                              << "/data.txt";

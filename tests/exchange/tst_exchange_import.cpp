@@ -1,11 +1,13 @@
 #include "../support/test_db.h"
 #include "exchange/import_file.h"
 #include "exchange_fixture.h"
+#include "system_faults.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
 
+#include <cerrno>
 #include <limits>
 #include <sys/stat.h>
 
@@ -27,6 +29,8 @@ private Q_SLOTS:
     void largestValuesAreKept();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void failedSavingNamesItsCause_data();
+    void failedSavingNamesItsCause();
 };
 
 namespace {
@@ -396,6 +400,42 @@ void ExchangeImportTest::onlyRegularFilesAreRead()
     QVERIFY(!out.ok);
     QCOMPARE(out.text, dataError(line));
     QCOMPARE(out.line, line);
+    QCOMPARE(tableDump(t.db()), before);
+}
+
+// A good file whose saving fails says why and blames no line; the data stays as it was.
+void ExchangeImportTest::failedSavingNamesItsCause_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("disk full when saving at the end") << int(SystemFault::Kind::DatabaseWriteFails) << ENOSPC
+                                                      << QStringLiteral("导入数据时,保存数据失败,导入失败!(磁盘已满)");
+    QTest::newRow("disk full from the start")
+        << int(SystemFault::Kind::WriteFails) << ENOSPC << QStringLiteral("导入数据时,删除旧数据失败!(磁盘已满)");
+    QTest::newRow("no cause given when saving")
+        << int(SystemFault::Kind::DatabaseWriteFails) << EIO << QStringLiteral("导入数据时,保存数据失败,导入失败!");
+}
+
+void ExchangeImportTest::failedSavingNamesItsCause()
+{
+    QFETCH(int, kind);
+    QFETCH(int, error);
+    QFETCH(QString, status);
+    TestDb t;
+    fillExchangeData(t.db());
+    const QStringList before = tableDump(t.db());
+    const QString path = t.folder() + QStringLiteral("/good.txt");
+    QStringEncoder gb("GB18030");
+    writeBytes(path, gb.encode(fileOf(validLines())));
+    ImportOutcome out;
+    {
+        const SystemFault fault(SystemFault::Kind(kind), error);
+        out = ImportFromFile(t.db(), path);
+    }
+    QVERIFY(!out.ok);
+    QCOMPARE(out.text, status);
+    QVERIFY(!t.db().inTransaction());
     QCOMPARE(tableDump(t.db()), before);
 }
 

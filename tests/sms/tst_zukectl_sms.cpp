@@ -95,6 +95,7 @@ private Q_SLOTS:
     void runWithoutDeviceRefuses();
     void runSendsTheQueueUntilIdle();
     void runTimesOutLeavingTheQueue();
+    void runTellsTheSystemsCauseInChinese();
     void secondSenderRefused();
     void killedSenderLosesNothing();
     void headOverTheDayLimitDoesNotStallTheQueue();
@@ -213,6 +214,27 @@ void ZukectlSmsTest::runTimesOutLeavingTheQueue()
     // Time-lapsed, 3 s are long enough for set-ups to fail on the silent device, never to drop the message.
     QVERIFY(r.lines.contains(QStringLiteral("手机/短信猫启动失败,手机/短信猫故障")));
     QVERIFY(r.lines.contains(QStringLiteral("短信猫故障")));
+    QCOMPARE(GetDxStackCount(t.db()), 1);
+}
+
+// A device that is not there: the system's reason is told in the landlord's words, with no English mixed in.
+void ZukectlSmsTest::runTellsTheSystemsCauseInChinese()
+{
+    TestDb t;
+    const QString port = QStringLiteral("ttyZUKE9"); // /dev/ttyZUKE9: no such device
+    registerDevice(t, port);
+    QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "2"}, t.path());
+    QCOMPARE(r.code, 3);
+    QVERIFY(r.lines.contains(QStringLiteral("手机/短信猫启动失败,手机/短信猫故障")));
+    const QStringList errors = r.errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!errors.isEmpty());
+    for (QString line : errors + r.lines) {
+        line.remove(QStringLiteral("zukectl: ")).remove(port);
+        QVERIFY2(!line.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))), qPrintable(line));
+    }
+    QVERIFY2(errors.contains(QStringLiteral("zukectl: ") + port + QStringLiteral(": 文件或设备不存在")),
+             qPrintable(r.errors));
     QCOMPARE(GetDxStackCount(t.db()), 1);
 }
 
