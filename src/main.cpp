@@ -49,6 +49,7 @@ int main(int argc, char** argv)
     if (QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei")))
         app.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 10));
     // Message boxes and file dialogs in Chinese, like every window of the program.
+    zuke::useChineseLocale();
     zuke::installQtChineseTranslation();
 
     zuke::Database db;

@@ -12,6 +12,7 @@
 #include "exchange/export_file.h"
 #include "exchange/import_file.h"
 #include "terminal_progress.h"
+#include "widgets/qt_translation.h"
 #include "zukectl_common.h"
 #include "zukectl_demo.h"
 #include "zukectl_receipt.h"
@@ -291,6 +292,8 @@ void withoutRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
 
 int main(int argc, char** argv)
 {
+    // A receipt's date reads Chinese on an English or C system locale too.
+    zuke::useChineseLocale();
     // A receipt is drawn in the system's fonts, which need a QGuiApplication; a window system it does not
     // need, so without a platform named it draws offscreen (from cron, over ssh). The other commands stay
     // plain console programs.

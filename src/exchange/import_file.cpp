@@ -346,6 +346,19 @@ void splitTabs(QByteArrayView line, std::vector<QByteArrayView>& fields)
     fields.push_back(line.sliced(start));
 }
 
+// In a file whose lines end in CR LF, a lone LF is no line end but part of a field (a remark typed on two lines
+// in another program): it is read as a blank, as the windows keep such a field on one line.
+void textLoneLineFeeds(QByteArray& bytes)
+{
+    const qsizetype firstEnd = bytes.indexOf('\n');
+    if (firstEnd <= 0 || bytes[firstEnd - 1] != '\r')
+        return;
+    for (qsizetype i = firstEnd + 1; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' && bytes[i - 1] != '\r')
+            bytes[i] = ' ';
+    }
+}
+
 ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
 {
     const auto dataError = [](int line) {
@@ -368,6 +381,7 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
     int readingLine = 0;
     if (readExchangeFile(path, bytes, readingLine) != FileReadOutcome::Ok)
         return stop(readingLine, dataError(readingLine));
+    textLoneLineFeeds(bytes);
     // Valid UTF-8 (with or without a byte order mark) is read as UTF-8, anything else as GB18030.
     QByteArrayView text(bytes);
     if (text.startsWith("\xEF\xBB\xBF"))

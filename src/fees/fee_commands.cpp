@@ -139,8 +139,16 @@ void FeeCommands::openFeeWindow(bool modify)
             return;
         row = rowTexts(item);
         const int kind = feeKindOf(row.value(1));
-        if (kind < 0)
+        if (kind < 0) {
+            // An older file may hold a kind the fee window has no page for: editing it there would post it as
+            // another kind, so the landlord is told instead.
+            Prompt::inform(panel.window(), QStringLiteral("金橘子房屋出租管理v1.0"),
+                           QStringLiteral("这条交费记录的类别[") + row.value(1) + QStringLiteral("]不是") +
+                               feeKindCodes().join(QStringLiteral("、")) +
+                               QStringLiteral("之一,不能修改!\n可以删除这条记录后重新收费。"),
+                           QMessageBox::Warning);
             return;
+        }
         mode = kind + 1;
     }
     Session& session = rooms_.session();

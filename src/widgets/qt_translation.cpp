@@ -27,4 +27,9 @@ bool installQtChineseTranslation(const QStringList& folders)
     return false;
 }
 
+void useChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+}
+
 } // namespace zuke

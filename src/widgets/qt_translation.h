@@ -13,4 +13,9 @@ QStringList qtTranslationFolders();
 // the translation; the texts then stay English.
 bool installQtChineseTranslation(const QStringList& folders = qtTranslationFolders());
 
+// The program speaks Chinese whatever the system's language (LANG=C.UTF-8, an English desktop): texts Qt
+// formats itself, such as the receipt's long date and the file dialogs' date column, follow the default locale.
+// Dates the windows show or store as YYYY-MM-DD do not depend on it.
+void useChineseLocale();
+
 } // namespace zuke

@@ -193,6 +193,14 @@ void ExchangeImportTest::acceptedFiles_data()
     QTest::newRow("room line with empty description")
         << fileOf(validLines()) << "SELECT fjArea || '|' || fjAbout FROM fangjian WHERE fjNo = '102'"
         << "|";
+    QStringList lineFeed = validLines();
+    lineFeed[3] = QStringLiteral("1\t101\t25\t朝南\n带阳台");
+    QTest::newRow("lone lf inside a field of a crlf file is a blank")
+        << fileOf(lineFeed) << "SELECT group_concat(fjAbout, '|') FROM fangjian"
+        << "朝南 带阳台|";
+    QTest::newRow("lf line ends still end lines")
+        << fileOf(validLines()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "SELECT count(*) FROM Fee"
+        << "2";
     QStringList twice = validLines();
     twice[4] = QStringLiteral("2\t101\t\t");
     QTest::newRow("two rooms with one number") << fileOf(twice) << "SELECT count(*) FROM fangjian WHERE fjNo = '101'"

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void deleteAsksAndRecomputes();
     void deleteWithoutSelection();
     void editWithoutSelectionDoesNothing();
+    void editOfAnUnknownKindSaysWhy_data();
+    void editOfAnUnknownKindSaysWhy();
     void collectThroughButton();
     void paymentTurnsTheRoomBlack();
     void editUpdatesRowInPlace();
@@ -175,6 +177,33 @@ void FeeCommandsTest::editWithoutSelectionDoesNothing()
     f.reloadList();
     f.press("cmdEdit"); // would block here on a modal window if one opened
     QVERIFY(!f.main->findChild<frmFeeEdit*>());
+}
+
+void FeeCommandsTest::editOfAnUnknownKindSaysWhy_data()
+{
+    QTest::addColumn<QString>("feeType");
+    QTest::newRow("a kind the program never had") << QStringLiteral("管理费");
+    QTest::newRow("no kind at all") << QString();
+    QTest::newRow("a name close to a known kind") << QStringLiteral("煤气费");
+}
+
+void FeeCommandsTest::editOfAnUnknownKindSaysWhy()
+{
+    QFETCH(QString, feeType);
+    MainFixture f;
+    const qint64 id = f.addRent(QStringLiteral("2014-09-01"), QStringLiteral("2014-09-30"));
+    Statement st = f.t.db().prepare(QStringLiteral("UPDATE Fee SET feeType = ? WHERE feeID = ?"));
+    st.bind(1, feeType);
+    st.bind(2, id);
+    QVERIFY(st.exec());
+    f.reloadList();
+    f.list->topLevelItem(0)->setSelected(true);
+    f.press("cmdEdit"); // would block here on a modal window if one opened
+    QVERIFY(!f.main->findChild<frmFeeEdit*>());
+    QCOMPARE(Prompt::shown(), QStringList{QStringLiteral("这条交费记录的类别[") + feeType +
+                                          QStringLiteral("]不是房租、水费、电费、煤费、其它、押金之一,不能修改!\n"
+                                                         "可以删除这条记录后重新收费。")});
+    QCOMPARE(f.paidTo(), QStringLiteral("2014-09-30"));
 }
 
 void FeeCommandsTest::collectThroughButton()

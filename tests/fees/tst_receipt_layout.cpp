@@ -1,6 +1,8 @@
 // What each receipt prints where, on a device with known text sizes.
+#include "core/helpers.h"
 #include "fees/receipt_layout.h"
 #include "receipt_samples.h"
+#include "widgets/qt_translation.h"
 
 #include <QtTest>
 
@@ -101,6 +103,8 @@ private Q_SLOTS:
     void a4Texts();
     void longDate_data();
     void longDate();
+    void chineseOnEverySystemLocale_data();
+    void chineseOnEverySystemLocale();
 };
 
 void ReceiptLayoutTest::receiptForm_data()
@@ -289,6 +293,28 @@ void ReceiptLayoutTest::longDate()
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
     QCOMPARE(receiptLongDate(QDate(2014, 9, 23), locale), text);
+}
+
+void ReceiptLayoutTest::chineseOnEverySystemLocale_data()
+{
+    QTest::addColumn<QLocale>("system");
+    QTest::newRow("LANG=C.UTF-8") << QLocale::c();
+    QTest::newRow("English, United States") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("English, United Kingdom") << QLocale(QLocale::English, QLocale::UnitedKingdom);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+}
+
+void ReceiptLayoutTest::chineseOnEverySystemLocale()
+{
+    QFETCH(QLocale, system);
+    QLocale::setDefault(system);
+    useChineseLocale(); // as the program and zukectl do at start
+    const QDate day(2026, 12, 13);
+    const QString longDate = receiptLongDate(day);
+    const QString stored = strDateText(day);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(longDate, QStringLiteral("2026年12月13日"));
+    QCOMPARE(stored, QStringLiteral("2026-12-13"));
 }
 
 QTEST_GUILESS_MAIN(ReceiptLayoutTest)

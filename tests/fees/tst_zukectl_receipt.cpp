@@ -80,6 +80,13 @@ void ZukectlReceiptTest::written_data()
     QTest::newRow("A4 sheet") << QStringList{"--a4"} << QStringList{}
                               << QStringList{"今收到东-101的承租人王五先生所付费用合计4500.0元,清单如下:", "1500/月",
                                              "金橘子物业"};
+    // The day of printing reads Chinese whatever the system's language.
+    const QDate today = QDate::currentDate();
+    const QString chineseToday = QStringLiteral("%1年%2月%3日").arg(today.year()).arg(today.month()).arg(today.day());
+    QTest::newRow("LANG=C.UTF-8") << QStringList{} << QStringList{"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}
+                                  << QStringList{chineseToday, "2014-09-01到2014-11-30"};
+    QTest::newRow("English system") << QStringList{"--a4"} << QStringList{"LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"}
+                                    << QStringList{chineseToday};
     // From cron or over ssh: no platform named and no display; the command draws offscreen by itself.
     QTest::newRow("no platform, no display")
         << QStringList{} << QStringList{"QT_QPA_PLATFORM=", "DISPLAY="} << QStringList{"房号:东-101,合计:4500.0元。"};
