@@ -78,21 +78,23 @@ void releaseFreedHeap()
 #endif
 }
 
-CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks);
+CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks,
+                           DatabaseLock* hold);
 
 } // namespace
 
 CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks,
                           DatabaseLock* hold)
 {
-    const CompactOutcome outcome = compactOnce(databasePath, key, hooks);
+    const CompactOutcome outcome = compactOnce(databasePath, key, hooks, hold);
     releaseFreedHeap();
     return outcome;
 }
 
 namespace {
 
-CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks)
+CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks,
+                           DatabaseLock* hold)
 {
     const QString folder = databaseFolder(databasePath);
     const QString temp = folder + QStringLiteral("zuke1_tmp.mdb");
