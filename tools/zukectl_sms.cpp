@@ -173,7 +173,7 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
         }
     }
     if (!settings.deviceRegistered())
-        return refuse(QStringLiteral("no phone or SMS modem is registered (系统设置); nothing sent"));
+        return refuse(QStringLiteral("没有登记手机或短信猫(系统设置),未发送短信"));
     const double rate = timeLapse();
     std::unique_ptr<SmsClock> clock;
     if (rate > 1)
@@ -225,7 +225,7 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     }
     QString why;
     if (!machinery.start(settings, &why))
-        return refuse(why + QStringLiteral("; nothing sent"));
+        return refuse(why + QStringLiteral(",未发送短信"));
     const int rc = QCoreApplication::exec();
     engine.StopDxEngine();
     channel.CloseCom();

@@ -1,5 +1,7 @@
 #include "sms/engine_lock.h"
 
+#include "core/failure_cause.h"
+
 #include "sms/com_channel.h"
 
 #include <QDir>
@@ -75,8 +77,7 @@ bool EngineLock::acquire(const QString& portName, QString* reason)
     const QString path = portLockPath(portName);
     if (path.isEmpty()) {
         if (reason)
-            *reason = QStringLiteral("no private folder for the device's lock ($XDG_RUNTIME_DIR or one of the "
-                                     "user's own in %1)")
+            *reason = QStringLiteral("没有存放短信设备锁文件的私有文件夹($XDG_RUNTIME_DIR或%1下本用户的文件夹)")
                           .arg(QDir::tempPath());
         return false;
     }
@@ -84,10 +85,9 @@ bool EngineLock::acquire(const QString& portName, QString* reason)
     if (fd_ >= 0)
         return true;
     if (reason) {
-        *reason =
-            errno == EWOULDBLOCK
-                ? QStringLiteral("another zuke or zukectl sms run is sending through %1 (lock %2)").arg(portName, path)
-                : QStringLiteral("cannot make the lock file %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
+        *reason = errno == EWOULDBLOCK
+                      ? QStringLiteral("另一个zuke或zukectl sms run正在通过%1发送短信(锁文件%2)").arg(portName, path)
+                      : QStringLiteral("不能建立锁文件%1:%2").arg(path, systemErrorText(errno));
     }
     return false;
 }

@@ -81,7 +81,7 @@ void SmsMachineryTest::oneSenderPerDevice()
     QString why;
     SmsMachinery sameDevice(other.db(), modem, clock);
     QVERIFY(!sameDevice.start(registered(), &why));
-    QVERIFY(why.contains(QStringLiteral("another zuke or zukectl sms run is sending through ttyUSB0")));
+    QVERIFY(why.contains(QStringLiteral("另一个zuke或zukectl sms run正在通过ttyUSB0发送短信")));
     QVERIFY(!sameDevice.running());
     SmsMachinery otherDevice(other.db(), modem, clock);
     QVERIFY(otherDevice.start(registered(QStringLiteral("ttyACM0"))));

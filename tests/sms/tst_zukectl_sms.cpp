@@ -181,7 +181,7 @@ void ZukectlSmsTest::runWithoutDeviceRefuses()
     QCOMPARE(zukectl({"queue", "--to", "13812345678", "你好"}, t.path()).code, 0);
     const Result r = zukectl({"run", "--until-idle"}, t.path());
     QCOMPARE(r.code, 2);
-    QVERIFY(r.errors.contains(QStringLiteral("no phone or SMS modem is registered")));
+    QVERIFY(r.errors.contains(QStringLiteral("没有登记手机或短信猫")));
     QCOMPARE(GetDxStackCount(t.db()), 1);
     QCOMPARE(zukectl({"run", "--bogus"}, t.path()).code, 2);
 }
