@@ -259,8 +259,7 @@ void ZukectlSmsTest::secondSenderRefused()
     registerDevice(other, sim.portName());
     const Result third = zukectl({"run", "--until-idle", "--timeout", "5"}, other.path());
     QCOMPARE(third.code, 2);
-    QVERIFY2(third.errors.contains(QStringLiteral("another zuke or zukectl sms run is sending")),
-             qPrintable(third.errors));
+    QVERIFY2(third.errors.contains(QStringLiteral("另一个zuke或zukectl sms run正在通过")), qPrintable(third.errors));
     first.kill();
     first.waitForFinished();
     // Once it is gone, both locks are free again.
