@@ -118,16 +118,6 @@ CREATE TABLE SjDxStack (
 );
 -- The reminder scan looks every minute for each due reminder in the queue.
 CREATE INDEX SjDxStack_czID ON SjDxStack(czID, datFeeQujian);
--- The parts of a queued message the device has accepted; they go with their queue entry.
-CREATE TABLE SjDxStackPart (
-    StackId  INTEGER NOT NULL,
-    intPart  INTEGER NOT NULL,
-    datSent  TEXT,
-    PRIMARY KEY (StackId, intPart)
-);
-CREATE TRIGGER SjDxStack_parts AFTER DELETE ON SjDxStack BEGIN
-    DELETE FROM SjDxStackPart WHERE StackId = old.StackId;
-END;
 CREATE TABLE dxhistory (
     Id           INTEGER PRIMARY KEY AUTOINCREMENT,
     datSdDate    TEXT,
@@ -172,9 +162,19 @@ bool addReadingIndexes(Database& db)
                                      "DROP INDEX IF EXISTS Fee_feeDate;"));
 }
 
+bool addSendProgressTable(Database& db)
+{
+    // The parts of a queued message the device has accepted; they go with their queue entry.
+    return db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SjDxStackPart ("
+                                     "StackId INTEGER NOT NULL, intPart INTEGER NOT NULL, datSent TEXT, "
+                                     "PRIMARY KEY (StackId, intPart)); "
+                                     "CREATE TRIGGER IF NOT EXISTS SjDxStack_parts AFTER DELETE ON SjDxStack BEGIN "
+                                     "DELETE FROM SjDxStackPart WHERE StackId = old.StackId; END;"));
+}
+
 bool createSchema(Database& db)
 {
-    if (!db.execute(QString::fromUtf8(kSchema)))
+    if (!db.execute(QString::fromUtf8(kSchema)) || !addSendProgressTable(db))
         return false;
     Statement st = db.prepare(QStringLiteral(
         "INSERT INTO PeiZhi (ID, intAutoBkup, strAutoBkup, DxUserFlag, DxUser, DxUserCom, DxUserSjErr, DxTail, "

@@ -14,6 +14,10 @@ bool createSchema(Database& db);
 // narrower ones they replace). Nothing changes when they are there.
 bool addReadingIndexes(Database& db);
 
+// Adds the table of the parts of queued messages a device has accepted to a database made before it (the SMS
+// machinery calls it as it starts). Nothing changes when it is there.
+bool addSendProgressTable(Database& db);
+
 // Creates a new encrypted file at `path` holding the schema and the default settings.
 // Refuses an existing file. `error` gets a short English reason on failure.
 bool createDatabaseFile(const QString& path, const QString& key, QString* error = nullptr);

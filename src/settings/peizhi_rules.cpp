@@ -1,9 +1,8 @@
 #include "settings/peizhi_rules.h"
 
-#include "core/numbers.h"
-
 #include "core/cycles.h"
 #include "core/helpers.h"
+#include "core/numbers.h"
 #include "core/startup.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #include "sms/send_progress.h"
 
 #include "core/database.h"
+#include "core/schema.h"
 #include "sms/sms_store.h"
 
 namespace zuke {
@@ -23,11 +24,7 @@ bool addPartRow(Database& db, qint64 stackId, int part, const QDateTime& at)
 
 bool addSendProgress(Database& db)
 {
-    return db.execute(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS SjDxStackPart (StackId INTEGER NOT NULL, intPart INTEGER NOT NULL, "
-                       "datSent TEXT, PRIMARY KEY (StackId, intPart)); "
-                       "CREATE TRIGGER IF NOT EXISTS SjDxStack_parts AFTER DELETE ON SjDxStack BEGIN "
-                       "DELETE FROM SjDxStackPart WHERE StackId = old.StackId; END;"));
+    return addSendProgressTable(db);
 }
 
 int GetDxPartsAccepted(Database& db, qint64 stackId)
