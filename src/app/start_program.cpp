@@ -66,6 +66,7 @@ std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
         conn.close();
         return nullptr;
     }
+    session.loadPreferences();
     auto window = std::make_unique<frmMain>(session);
     lock.release()->setParent(window.get());
     const FailureCause blocked = writesBlocked(conn);

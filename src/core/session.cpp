@@ -21,6 +21,17 @@ bool Session::loadSettings(QString* errorText)
     return true;
 }
 
+void Session::setPreferences(const Preferences& prefs)
+{
+    preferences_ = prefs;
+    Q_EMIT settingsChanged();
+}
+
+void Session::loadPreferences()
+{
+    setPreferences(readPreferences(preferencesPath()));
+}
+
 QString Session::databasePath() const
 {
     return path_.isEmpty() ? db_.path() : path_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/peizhi.h"
+#include "core/preferences.h"
 
 #include <QObject>
 #include <QString>
@@ -39,6 +40,13 @@ public:
     // Fills the record from table PeiZhi; false (with the database's text) when it cannot be read.
     bool loadSettings(QString* errorText = nullptr);
 
+    // Our own settings (zuke.ini beside the database); read at start-up and after a save.
+    const Preferences& preferences() const { return preferences_; }
+    void setPreferences(const Preferences& prefs);
+    // Reads them from the file beside the database (each missing value at its default).
+    void loadPreferences();
+    QString preferencesPath() const { return preferencesPathFor(databasePath()); }
+
     // The database file chosen at start-up; the open database's own path until one is set.
     QString databasePath() const;
     void setDatabasePath(const QString& path) { path_ = path; }
@@ -61,6 +69,7 @@ Q_SIGNALS:
 private:
     Database& db_;
     PeiZhi settings_;
+    Preferences preferences_;
     QString path_;
     int backupCounter_ = 0;
     LongWork longWork_;
