@@ -10,7 +10,7 @@ namespace zuke {
 namespace {
 
 // The plain decimal form, checked by hand and converted with from_chars (no locale, no hexadecimal, no
-// "inf" or "nan"). False when the text is not such a number.
+// exponent, no "inf" or "nan"). False when the text is not such a number (or longer than 400 characters).
 bool plainNumber(QStringView text, double& value)
 {
     text = text.trimmed();
@@ -39,25 +39,18 @@ bool plainNumber(QStringView text, double& value)
     }
     if (digits == 0)
         return false;
-    if (at(i) == 'e' || at(i) == 'E') {
-        ascii += char(at(i++));
-        if (at(i) == '+' || at(i) == '-')
-            ascii += char(at(i++));
-        int expDigits = 0;
-        while (at(i) >= '0' && at(i) <= '9') {
-            ascii += char(at(i++));
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return false;
-    }
     if (i != n)
         return false;
     const char* end = ascii.constData() + ascii.size();
     const auto r = std::from_chars(ascii.constData(), end, value);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too small rounds to zero; too large is infinite and refused below.
-        value = ascii.contains("e-") || ascii.contains("E-") ? 0.0 : std::numeric_limits<double>::infinity();
+        // Hundreds of digits: too small rounds to zero, too large is infinite and refused by every range.
+        const QByteArray beforeStop = ascii.left(ascii.indexOf('.') < 0 ? ascii.size() : ascii.indexOf('.'));
+        const bool huge =
+            std::any_of(beforeStop.begin(), beforeStop.end(), [](char c) { return c >= '1' && c <= '9'; });
+        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        if (ascii.startsWith('-'))
+            value = -value;
         return true;
     }
     return r.ec == std::errc() && r.ptr == end;
@@ -153,7 +146,7 @@ double shownSingle(float value)
 TypedFit readTypedNumber(QStringView text, const NumberRule& rule, double& out)
 {
     double value = 0;
-    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive) || !plainNumber(text, value))
+    if (!plainNumber(text, value))
         return TypedFit::NotANumber;
     if (placesOf(text) > rule.places)
         return TypedFit::TooManyPlaces;

@@ -13,7 +13,7 @@ enum class NumberFit {
 };
 
 // A plain decimal number, blanks around it allowed: optional sign, digits with an optional full stop and
-// fraction, optional exponent ("12", "-3.5", ".5", "1e-05"). An empty text is not a number; callers that
+// fraction, no exponent ("12", "-3.5", ".5"; not "1e-05"). An empty text is not a number; callers that
 // treat an empty field as 0 say so themselves.
 // Whole-number columns round halves away from zero first ("2.5" -> 3), then check the range.
 NumberFit parseInt32(QStringView text, qint32& out);
@@ -46,6 +46,13 @@ enum class TypedFit {
 // back as typed: 1.35 fits, 99999999999 (stored as 99999997952) does not. Zeros after the last place are
 // allowed ("2.50" has two places, "3.000" fits a whole-number field). `out` is set only when it fits.
 TypedFit readTypedNumber(QStringView text, const NumberRule& rule, double& out);
+
+// The rules of the exchange file's numbers. Whole columns (identities, deposit, rent) take a 32-bit whole number.
+// A fraction may have as many places as a float printed in full, and need not read back exactly: an older file
+// printed seven significant digits, and the float nearest to them is what the original stored as well.
+inline constexpr NumberRule kFileWholeRule{-2147483648.0, 2147483647.0, 0, false};
+// The single range reaches as far as values the largest float is nearest to.
+inline constexpr NumberRule kFileSingleRule{-3.40282356e38, 3.40282356e38, 400, false};
 // The message that refuses a text, naming its field: "押金必须是整数！".
 QString typedNumberMessage(TypedFit fit, const QString& field, const NumberRule& rule);
 

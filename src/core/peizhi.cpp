@@ -167,26 +167,16 @@ bool settingsNumber(const QString& text, char kind, double& out)
         out = 0;
         return true;
     }
-    switch (kind) {
-    case 'b': {
-        quint8 v = 0;
-        const bool ok = parseByte(text, v) == NumberFit::Fits;
-        out = v;
-        return ok;
-    }
-    case 'h': {
-        qint16 v = 0;
-        const bool ok = parseInt16(text, v) == NumberFit::Fits;
-        out = v;
-        return ok;
-    }
-    default: {
-        float v = 0;
-        const bool ok = parseSingle(text, v) == NumberFit::Fits;
-        out = v;
-        return ok;
-    }
-    }
+    // The settings window's own limits are checked by peiZhiTextsRefusal; here only what the column holds.
+    static constexpr NumberRule kByte{0, 255, 0, false};
+    static constexpr NumberRule kShort{-32768, 32767, 0, false};
+    const NumberRule& rule = kind == 'b' ? kByte : kind == 'h' ? kShort : kFileSingleRule;
+    const bool ok = readTypedNumber(text, rule, out) == TypedFit::Fits;
+    if (!ok)
+        out = 0;
+    else if (kind == 's')
+        out = float(out);
+    return ok;
 }
 
 } // namespace

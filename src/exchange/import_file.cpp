@@ -43,10 +43,23 @@ QString importSucceededText()
     return QStringLiteral("数据导入成功!");
 }
 
-bool DelAllFangJian(Database& db)
+bool DelAllFangJian(Database& db, const std::function<void()>& tick)
 {
-    Statement st = db.prepare(QStringLiteral("DELETE FROM fangjian"));
-    return st.exec();
+    // Children first: each piece then has no cascade left to follow.
+    for (const char* table : {"Fee", "ChuZu", "fangjian"}) {
+        const QString name = QString::fromLatin1(table);
+        Statement st =
+            db.prepare(QStringLiteral("DELETE FROM ") + name + QStringLiteral(" WHERE rowid IN (SELECT rowid FROM ") +
+                       name + QStringLiteral(" LIMIT 20000)"));
+        do {
+            if (tick)
+                tick();
+            st.reset();
+            if (!st.exec())
+                return false;
+        } while (db.changes() > 0);
+    }
+    return true;
 }
 
 void IdentityMap::append(qint64 fileId, qint64 newId)
@@ -69,8 +82,8 @@ constexpr qint64 kMaxLineBytes = 1 << 20;
 enum class FileReadOutcome { Ok, Unreadable, LineTooLong };
 
 // Reads the whole file into one buffer of its size, counting lines as the import does (CR LF, LF or a lone
-// CR end one). `lineNo` is the line in hand when reading stops.
-FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo)
+// CR end one). `lineNo` is the line in hand when reading stops. `tick` is called before each megabyte.
+FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& lineNo, const std::function<void()>& tick)
 {
     lineNo = 0;
     // A device or a pipe (/dev/zero) never ends; only a regular file is read.
@@ -85,6 +98,8 @@ FileReadOutcome readExchangeFile(const QString& path, QByteArray& bytes, int& li
     qint64 lineLength = 0;
     bool afterCr = false;
     for (;;) {
+        if (tick)
+            tick();
         const qsizetype start = bytes.size();
         bytes.resize(start + (1 << 20));
         const qint64 got = file.read(bytes.data() + start, 1 << 20);
@@ -193,10 +208,10 @@ template <typename Parse> bool Importer::parseField(QByteArrayView field, Parse 
 // Identities are only looked up in the maps: one that is not a plain whole number matches no line.
 qint64 Importer::fileIdentity(QByteArrayView field)
 {
-    qint32 id = -1;
-    if (!parseField(field, [&](QStringView v) { return parseInt32(v, id) == NumberFit::Fits; }))
+    double id = -1;
+    if (!parseField(field, [&](QStringView v) { return readTypedNumber(v, kFileWholeRule, id) == TypedFit::Fits; }))
         return -1;
-    return id;
+    return qint64(id);
 }
 
 QStringList Importer::settingsTexts(const Fields& f)
@@ -224,19 +239,22 @@ bool Importer::importSettings(const Fields& f)
     return true;
 }
 
-// Numbers of the file must fit their columns; an empty field (a null value written as nothing) is 0.
+// Numbers of the file are plain decimals that fit their columns, read by the rule the windows use; an empty
+// field (a null value written as nothing) is 0.
 bool fileWhole(QStringView text, qint64& out)
 {
-    qint32 value = 0;
-    const bool ok = text.trimmed().isEmpty() || parseInt32(text, value) == NumberFit::Fits;
-    out = value;
+    double value = 0;
+    const bool ok = text.trimmed().isEmpty() || readTypedNumber(text, kFileWholeRule, value) == TypedFit::Fits;
+    out = ok ? qint64(value) : 0;
     return ok;
 }
 
 bool fileSingle(QStringView text, float& out)
 {
-    out = 0;
-    return text.trimmed().isEmpty() || parseSingle(text, out) == NumberFit::Fits;
+    double value = 0;
+    const bool ok = text.trimmed().isEmpty() || readTypedNumber(text, kFileSingleRule, value) == TypedFit::Fits;
+    out = ok ? float(value) : 0.0f;
+    return ok;
 }
 
 // A date of the file bound as its stored text, cut to maxLength characters, or NULL when the field is empty.
@@ -369,17 +387,20 @@ ImportOutcome Importer::run(const QString& path, const ImportProgress& progress)
         failed.text = QStringLiteral("导入数据时,删除旧数据失败!");
         return failed;
     }
-    if (progress)
-        progress(0, 0, SectionNone); // the work starts here: deleting and reading may take a while already
+    // The work starts here: deleting and reading take a while on a large database and file, and say so.
+    const auto preparing = [&progress] {
+        if (progress)
+            progress(0, 0, SectionNone);
+    };
     // The fee indexes fill while the rows go in: their pages stay in the cache instead of being encrypted,
     // written, read and decrypted again.
     LargeCache cache(db_);
-    if (!DelAllFangJian(db_))
+    if (!DelAllFangJian(db_, preparing))
         return stop(0, QStringLiteral("导入数据时,删除旧数据失败!"));
 
     QByteArray bytes;
     int readingLine = 0;
-    if (readExchangeFile(path, bytes, readingLine) != FileReadOutcome::Ok)
+    if (readExchangeFile(path, bytes, readingLine, preparing) != FileReadOutcome::Ok)
         return stop(readingLine, dataError(readingLine));
     textLoneLineFeeds(bytes);
     // Valid UTF-8 (with or without a byte order mark) is read as UTF-8, anything else as GB18030.

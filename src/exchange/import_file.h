@@ -18,8 +18,10 @@ QString importRefusalTitle();  // "数据导入"
 QString importRefusalText();   // a registered SMS device must be deregistered first
 QString importSucceededText(); // "数据导入成功!"
 
-// Removes every room; the database's cascade removes their tenancies and fee records with them.
-bool DelAllFangJian(Database& db);
+// Removes every room with their tenancies and fee records, as the database's cascade would, but in pieces of a
+// few thousand rows with `tick` called between them, so that a window can show progress while a large
+// database is emptied.
+bool DelAllFangJian(Database& db, const std::function<void()>& tick = {});
 
 // Identities of the file mapped to the identities the database gave. The first pair of an identity counts.
 class IdentityMap
@@ -42,8 +44,8 @@ struct ImportOutcome
     PeiZhi settings;
 };
 
-// Told before each line of the file is read: its number, the number of lines, and the section in hand; once
-// before anything is deleted with 0, 0, SectionNone.
+// Told before each line of the file is read: its number, the number of lines, and the section in hand; and with
+// 0, 0, SectionNone from the first moment on while the old data is deleted and the file read.
 using ImportProgress = std::function<void(int lineNo, int lines, int section)>;
 
 // Replaces rooms, tenancies, fee records and (when the file has a settings line) the settings row with the

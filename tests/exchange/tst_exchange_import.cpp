@@ -27,6 +27,7 @@ private Q_SLOTS:
     void numbersThatDoNotFit_data();
     void numbersThatDoNotFit();
     void largestValuesAreKept();
+    void progressWhileOldDataGoes();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void failedSavingNamesItsCause_data();
@@ -219,6 +220,12 @@ void ExchangeImportTest::acceptedFiles_data()
         << fileOf({"[PeiZhi]", kSettings, "[fangjian]", "[ChuZu]", "[Fee]"})
         << "SELECT (SELECT count(*) FROM fangjian) || (SELECT count(*) FROM Fee) || DxTail FROM PeiZhi"
         << "00签名";
+    // An older file's amounts may carry more places than a window takes, printed to seven digits.
+    QStringList places = validLines();
+    places[8] = withField(withField(places[8], 4, "32.195"), 8, "1234567.8");
+    QTest::newRow("many places and seven digits")
+        << fileOf(places) << "SELECT feeMoney || '|' || feeQcz1 FROM Fee WHERE feeMoney > 32 AND feeMoney < 33"
+        << "32.1949996948242|1234567.75";
     QTest::newRow("lone cr line ends") << fileOf(validLines()).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
                                        << "SELECT count(*) FROM Fee"
                                        << "2";
@@ -326,6 +333,13 @@ void ExchangeImportTest::numbersThatDoNotFit_data()
     QTest::newRow("rate abc") << 2 << 14 << "abc" << settings;
     QTest::newRow("rate 1e39") << 2 << 18 << "1e39" << settings;
     QTest::newRow("byte abc") << 2 << 30 << "abc" << settings;
+    // Plain decimals only, as in every window: an exponent is refused even where its value would fit.
+    QTest::newRow("water reading 1e5") << 7 << 18 << "1e5" << tenancy;
+    QTest::newRow("fee amount 1.5E2") << 9 << 4 << "1.5E2" << fee;
+    QTest::newRow("room identity 1e0") << 7 << 2 << "1e0" << tenancy;
+    QTest::newRow("settings rate 2e-1") << 2 << 14 << "2e-1" << settings;
+    QTest::newRow("settings byte 1e0") << 2 << 13 << "1e0" << settings;
+    QTest::newRow("half a yuan of deposit") << 7 << 14 << "1000.5" << tenancy;
 }
 
 void ExchangeImportTest::numbersThatDoNotFit()
@@ -356,7 +370,8 @@ void ExchangeImportTest::largestValuesAreKept()
 {
     TestDb t;
     QStringList lines = validLines();
-    lines[6] = withField(withField(withField(lines[6], 14, "-2147483648"), 15, "2147483647"), 18, "3.4028235e38");
+    lines[6] = withField(withField(withField(lines[6], 14, "-2147483648"), 15, "2147483647"), 18,
+                         "340282350000000000000000000000000000000"); // the largest float, as the export writes it
     // Settings hold what the settings window would take: their edges are the window's, not the columns'.
     lines[1] = withField(withField(lines[1], 8, "29999"), 27, "-10");
     const QString path = t.folder() + QStringLiteral("/edges.txt");
@@ -371,6 +386,35 @@ void ExchangeImportTest::largestValuesAreKept()
     Statement st = t.db().prepare(QStringLiteral("SELECT czShui FROM ChuZu"));
     QVERIFY(st.next());
     QCOMPARE(st.single(0), std::numeric_limits<float>::max());
+}
+
+// A large database takes seconds to empty: the window hears from the import from its first moment, between
+// pieces of the delete, not only once the file's lines are read.
+void ExchangeImportTest::progressWhileOldDataGoes()
+{
+    TestDb t;
+    fillExchangeData(t.db());
+    QVERIFY(t.db().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 45000) "
+        "INSERT INTO Fee (czID1, feeType, feeMoney) SELECT (SELECT min(czID) FROM ChuZu), '房租', 1 FROM n")));
+    const qint64 before = single(t.db(), QStringLiteral("SELECT count(*) FROM Fee")).toLongLong();
+    const QString path = t.folder() + QStringLiteral("/ok.txt");
+    writeBytes(path, fileOf(validLines()).toUtf8());
+
+    QList<qint64> feesSeen; // the fee rows left at each word before the first line
+    bool linesStarted = false;
+    const ImportOutcome out = ImportFromFile(t.db(), path, [&](int lineNo, int, int) {
+        if (lineNo > 0)
+            linesStarted = true;
+        else if (!linesStarted)
+            feesSeen << single(t.db(), QStringLiteral("SELECT count(*) FROM Fee")).toLongLong();
+    });
+    QVERIFY2(out.ok, qPrintable(out.text));
+    QVERIFY(!feesSeen.isEmpty());
+    QCOMPARE(feesSeen.first(), before);
+    QVERIFY2(std::any_of(feesSeen.begin(), feesSeen.end(), [&](qint64 n) { return n > 0 && n < before; }),
+             "told while the fee records were being deleted");
+    QCOMPARE(feesSeen.last(), 0);
 }
 
 void ExchangeImportTest::onlyRegularFilesAreRead_data()
