@@ -59,12 +59,14 @@ frmMain::frmMain(Session& session, QWidget* parent)
     // The window has a fixed size: a resize grip would promise what it cannot do.
     statusBar()->setSizeGripEnabled(false);
     for (int i = 0; i < 4; ++i) {
-        panels_[i] = new QLabel(this);
+        panels_[i] = new StatusLabel(this);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        // Panel 1 carries the messages; the three SMS panels stay narrow.
-        statusBar()->addWidget(panels_[i], i == 0 ? 1 : 0);
-        if (i > 0)
-            panels_[i]->setMinimumWidth(i == 2 ? 220 : 60);
+        // Panel 1 carries the messages; of the three SMS panels, the device's and the queue's state get more
+        // room than the busy sign. The window has a fixed width, so a long text is cut in its panel.
+        static constexpr int kStretch[4] = {4, 1, 3, 2};
+        static constexpr int kMinimum[4] = {120, 60, 220, 100};
+        statusBar()->addWidget(panels_[i], kStretch[i]);
+        panels_[i]->setMinimumWidth(kMinimum[i]);
     }
 
     roomList_ = new RoomListPanel(ui->roomListHost);

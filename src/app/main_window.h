@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/status_panel.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
@@ -79,7 +81,7 @@ private:
 
     std::unique_ptr<Ui::frmMain> ui;
     Session& session_;
-    std::array<QLabel*, 4> panels_{};
+    std::array<StatusLabel*, 4> panels_{};
     RoomListPanel* roomList_ = nullptr;
     TenancyPanel* tenancy_ = nullptr;
     RoomController* rooms_ = nullptr;

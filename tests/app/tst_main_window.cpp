@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void closeBoxRefusedDuringEdit();
     void missingHelpDocument();
     void lockAndFreeCommands();
+    void statusPanelsStayInTheWindow_data();
+    void statusPanelsStayInTheWindow();
 };
 
 namespace {
@@ -123,6 +126,46 @@ void MainWindowTest::lockAndFreeCommands()
         QVERIFY2(f.w->findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled(), name);
     QVERIFY(f.w->findChild<QAction*>(QStringLiteral("mnuDataIn"))->isEnabled());
     QVERIFY(f.w->findChild<QWidget*>(QStringLiteral("ListView1"))->isEnabled());
+}
+
+void MainWindowTest::statusPanelsStayInTheWindow_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("text");
+    const QString fault =
+        QStringLiteral("[卡1]短信发送失败:+CMS ERROR: 500,短信中心未知错误,请检查手机卡是否欠费或短信中心号码设置");
+    QTest::newRow("a long message")
+        << 0 << QString(QStringLiteral("数据库备份文件路径不存在,请在系统设置中重新选择备份文件! ")).repeated(3);
+    QTest::newRow("the device's state") << 1 << fault;
+    QTest::newRow("the queue's state") << 2
+                                       << QStringLiteral("[卡1]今日已发29999条,每日限量29999条,短信队列等待明日发送");
+    QTest::newRow("the last panel") << 3 << fault;
+}
+
+// The window has a fixed width: a long text is cut in its own panel, readable whole as its tool tip, and never
+// pushes the last panel past the window's right edge.
+void MainWindowTest::statusPanelsStayInTheWindow()
+{
+    QFETCH(int, panel);
+    QFETCH(QString, text);
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+    f.w->setStatus(text, panel);
+    QCoreApplication::sendPostedEvents();
+    f.w->grab(); // lays out and paints the bar
+    QStatusBar* bar = f.w->statusBar();
+    for (int i = 1; i <= 4; ++i) {
+        auto* label = bar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+        QVERIFY(label);
+        const QRect inWindow(label->mapTo(f.w.get(), QPoint(0, 0)), label->size());
+        QVERIFY2(
+            inWindow.right() < f.w->width(),
+            qPrintable(QStringLiteral("panel %1 ends at %2 of %3").arg(i).arg(inWindow.right()).arg(f.w->width())));
+        QVERIFY(label->width() >= label->minimumWidth());
+    }
+    QCOMPARE(f.w->statusText(panel), text);
+    auto* label = bar->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel + 1));
+    QCOMPARE(label->toolTip(), text);
 }
 
 QTEST_MAIN(MainWindowTest)
