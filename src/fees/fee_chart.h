@@ -4,7 +4,7 @@
 
 #include <QChartView>
 
-class QBarCategoryAxis;
+class QCategoryAxis;
 class QValueAxis;
 
 namespace zuke {
@@ -23,9 +23,14 @@ public:
     void clear();
 
     qsizetype periodCount() const { return periods_.size(); }
-    // The amount of a kind in a bar and the bar's name on the axis, as drawn.
+    // The amount of a kind in a bar and the bar's name.
     double amount(qsizetype period, int kind) const;
     QString barLabel(qsizetype period) const;
+    // Whether the axis names the bar: when the bars are too narrow for all names, only every few days or
+    // months are named, and the bars between are told by hovering them.
+    bool labelDrawn(qsizetype period) const;
+    // Whether the names stand upright because they do not fit side by side.
+    bool labelsUpright() const { return upright_; }
     // What hovering a bar shows: its period, the amount of each kind taken in it and their total.
     QString barToolTip(qsizetype period) const;
 
@@ -34,9 +39,15 @@ public:
 
 private:
     void showBarToolTip(bool hovered, int index);
+    // Chooses level or upright names and every how many bars one is drawn, for the width the bars have now.
+    void fitLabels();
 
     QList<PeriodTotals> periods_;
     PeriodStep step_ = PeriodStep::Month;
+    QCategoryAxis* axis_ = nullptr;
+    QString axisTitle_;
+    int every_ = 1;
+    bool upright_ = false;
 };
 
 } // namespace zuke

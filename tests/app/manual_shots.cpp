@@ -5,6 +5,7 @@
 #include "calendar/lunar.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/helpers.h"
 #include "core/schema.h"
 #include "core/session.h"
 #include "widgets/prompt.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -136,6 +138,16 @@ void shootAll(frmMain& w)
     shootModal(
         QStringLiteral("statistics"), [&] { click(&w, "cmdTongJi"); },
         [](QWidget& dialog) { click(&dialog, "cmdCzTj"); });
+    shootModal(
+        QStringLiteral("statistics-year"), [&] { click(&w, "cmdTongJi"); },
+        [](QWidget& dialog) {
+            const int year = Clock::today().year();
+            if (auto* from = find<QLineEdit>(&dialog, "txtStart"))
+                from->setText(strDateToPick(QString::number(year) + QStringLiteral("-01-01")));
+            if (auto* to = find<QLineEdit>(&dialog, "txtEnd"))
+                to->setText(strDateToPick(QString::number(year) + QStringLiteral("-12-31")));
+            click(&dialog, "cmdCzTj");
+        });
     shootModal(QStringLiteral("sms-history"), [&] { click(&w, "cmdDxHist"); });
     shootModal(QStringLiteral("settings"), [&] { click(&w, "cmdPeiZhi"); });
     shootModal(

@@ -14,6 +14,7 @@
 
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,8 @@ private Q_SLOTS:
     void chartBarsEqualTheFigures_data();
     void chartBarsEqualTheFigures();
     void chartLegendAndColours();
+    void axisLabelsReadable_data();
+    void axisLabelsReadable();
     void hoveringABarShowsItsAmounts_data();
     void hoveringABarShowsItsAmounts();
     void refusedRangeClearsTheChart();
@@ -424,6 +427,64 @@ void FeeQueryTest::chartBarsEqualTheFigures()
         expected.prepend(labels.at(i));
         QCOMPARE(bars.at(i), expected.join(QLatin1Char(' ')));
     }
+}
+
+void FeeQueryTest::axisLabelsReadable_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<int>("atLeast"); // names drawn in the window at the size it opens with
+    QTest::addColumn<bool>("upright");
+    QTest::newRow("a month, by day") << QDate(2014, 7, 1) << QDate(2014, 7, 31) << 16 << true;
+    QTest::newRow("a year, level") << QDate(2014, 1, 1) << QDate(2014, 12, 31) << 12 << false;
+    QTest::newRow("three years") << QDate(2013, 1, 1) << QDate(2015, 12, 31) << 12 << true;
+    QTest::newRow("twenty years") << QDate(2000, 1, 1) << QDate(2019, 12, 31) << 10 << true;
+}
+
+// Each name under the bars can be read whole in the window as it opens: none is cut to "...", the named bars
+// keep a regular step that starts on the first day or a January.
+void FeeQueryTest::axisLabelsReadable()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(int, atLeast);
+    QFETCH(bool, upright);
+    TestDb t;
+    addYearOfFees(t);
+    // Payments on the range's first and last day, so the chart spans all of it.
+    const qint64 tenancy = t.addTenancy(t.addRoom(QStringLiteral("301")), true, QStringLiteral("孙七"));
+    t.addFee(tenancy, QStringLiteral("房租"), 100, start.toString(Qt::ISODate));
+    t.addFee(tenancy, QStringLiteral("房租"), 100, end.toString(Qt::ISODate));
+    frmFeeQuery w(t.db());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    setRange(w, pickText(start), pickText(end));
+    compute(w);
+    FeeChart* chart = chartOf(w);
+    QCoreApplication::sendPostedEvents();
+    chart->grab(); // lays the axis out as it is painted
+
+    QStringList named;
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < chart->periodCount(); ++i) {
+        if (chart->labelDrawn(i)) {
+            named << chart->barLabel(i);
+            at << i;
+        }
+    }
+    QVERIFY2(named.size() >= atLeast, qPrintable(named.join(u' ')));
+    QCOMPARE(at.first(), 0);
+    for (qsizetype k = 2; k < at.size(); ++k)
+        QCOMPARE(at[k] - at[k - 1], at[1] - at[0]);
+    QCOMPARE(chart->labelsUpright(), upright);
+    QStringList shown;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            shown << text->toPlainText();
+    }
+    for (const QString& label : named)
+        QVERIFY2(shown.contains(label), qPrintable(label + QStringLiteral(" is not drawn whole: ") + shown.join(u'|')));
+    QVERIFY2(!shown.contains(QStringLiteral("...")), qPrintable(shown.join(u'|')));
 }
 
 void FeeQueryTest::chartLegendAndColours()
