@@ -172,9 +172,17 @@ bool addSendProgressTable(Database& db)
                                      "DELETE FROM SjDxStackPart WHERE StackId = old.StackId; END;"));
 }
 
+bool addSendNowTable(Database& db)
+{
+    // Queue entries the landlord chose to send during quiet hours; they go with their queue entry.
+    return db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SjDxStackNow (StackId INTEGER PRIMARY KEY); "
+                                     "CREATE TRIGGER IF NOT EXISTS SjDxStack_now AFTER DELETE ON SjDxStack BEGIN "
+                                     "DELETE FROM SjDxStackNow WHERE StackId = old.StackId; END;"));
+}
+
 bool createSchema(Database& db)
 {
-    if (!db.execute(QString::fromUtf8(kSchema)) || !addSendProgressTable(db))
+    if (!db.execute(QString::fromUtf8(kSchema)) || !addSendProgressTable(db) || !addSendNowTable(db))
         return false;
     Statement st = db.prepare(QStringLiteral(
         "INSERT INTO PeiZhi (ID, intAutoBkup, strAutoBkup, DxUserFlag, DxUser, DxUserCom, DxUserSjErr, DxTail, "

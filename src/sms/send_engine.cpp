@@ -8,7 +8,6 @@
 #include "sms/send_progress.h"
 #include "sms/sms_clock.h"
 
-#include <climits>
 #include <iterator>
 
 namespace zuke {
@@ -123,6 +122,7 @@ void SendEngine::setState(ComLink::State state)
 void SendEngine::StartDxSend(const DxStackEntry& entry, const QStringList& parts, int firstPart)
 {
     waitsForDayLimit_ = false;
+    waitsForMorning_ = false;
     link_.current = entry;
     link_.parts = parts;
     link_.lastPart = int(parts.size()) - 1;
@@ -419,18 +419,26 @@ void SendEngine::queueTick()
         return;
     // Stored times and the quota's day are the real ones (the limits above may run faster in a test).
     const QDateTime now = clock_.wallNow();
-    const auto top = GetDxStackTop(db_);
+    // In quiet hours only the entries the landlord chose to send now go out, in queue order; the rest keep theirs
+    // and wait for the morning.
+    const QuietHours quiet = QuietHours::of(prefs_, settings_.DxSendTime.text());
+    const QuietState night = quietUntil(now, quiet);
+    const auto top = night.quiet ? GetDxStackTopSendNow(db_) : GetDxStackTop(db_);
     if (!top) {
         waitsForDayLimit_ = false;
+        const bool waits = night.quiet && GetDxStackTop(db_).has_value();
+        if (waits && !waitsForMorning_)
+            Q_EMIT messageText(quietWaitText(night.morning));
+        waitsForMorning_ = waits;
         return;
     }
+    waitsForMorning_ = false;
     const QString head = DxHead(settings_.DxTail.text());
 
-    // An entry may wait until 00:59 of the day DxStackKeep days after the day it was queued: the hours on the
-    // clock since that day's midnight are counted.
+    // An entry may wait until 00:59 of the day DxStackKeep days after the day it was queued (or, with quiet
+    // nights, until the night after that).
     const QDate queued = top->datSendTime.date();
-    const qint64 hours = queued.isValid() ? queued.daysTo(now.date()) * 24 + now.time().hour() : LLONG_MAX;
-    if (hours > qint64(settings_.DxStackKeep) * 24) {
+    if (!queued.isValid() || now >= queueDeadline(queued, settings_.DxStackKeep, quiet)) {
         cancel(*top, head + top->strContent.trimmed(), QStringLiteral("手机短信发送时间过期"));
         return;
     }

@@ -2,6 +2,7 @@
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "modem_sim_fixture.h"
 #include "sms/pdu.h"
 #include "sms/sms_store.h"
@@ -31,8 +32,20 @@ QProcessEnvironment environment()
     return env;
 }
 
+// The tests run at any hour: quiet nights stay off unless a test chose them for its database.
+void daytimeUnlessChosen(const QString& db)
+{
+    const QString ini = preferencesPathFor(db);
+    if (db.startsWith(QLatin1Char('/')) && QFileInfo(QFileInfo(db).path()).isDir() && !QFileInfo::exists(ini)) {
+        Preferences prefs;
+        prefs.quietNights = false;
+        QVERIFY(writePreferences(ini, prefs));
+    }
+}
+
 void startZukectl(QProcess& p, const QStringList& args, const QString& db)
 {
+    daytimeUnlessChosen(db);
     p.setProcessEnvironment(environment());
     p.start(QStringLiteral(ZUKECTL), QStringList{QStringLiteral("sms")} + args + QStringList{"--db", db});
 }
@@ -100,6 +113,7 @@ private Q_SLOTS:
     void killedSenderLosesNothing();
     void headOverTheDayLimitDoesNotStallTheQueue();
     void runStopsWhenOnlyTomorrowsMessagesRemain();
+    void runStopsWhenOnlyMorningMessagesRemain();
     void killedMidMessageResumesFromThePartInFlight();
     void helpListsEverySmsCommand_data();
     void helpListsEverySmsCommand();
@@ -379,6 +393,41 @@ void ZukectlSmsTest::runStopsWhenOnlyTomorrowsMessagesRemain()
     QCOMPARE(status.mid(1), (QStringList{"queued\t2", "sent today\t2", "daily limit\t3",
                                          "queue\twaits for the daily limit: the next message needs 2 parts, 1 "
                                          "left today"}));
+}
+
+// In quiet hours the sender sends what the landlord chose to send now and ends with the waiting code; the
+// status says the queue waits for the morning.
+void ZukectlSmsTest::runStopsWhenOnlyMorningMessagesRemain()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    // Quiet from this hour until two hours on, whatever the hour the test runs at.
+    const int hour = QTime::currentTime().hour();
+    Preferences prefs;
+    prefs.quietFrom = QTime(hour, 0);
+    QVERIFY(writePreferences(preferencesPathFor(t.path()), prefs));
+    const QTime morning((hour + 2) % 24, 0);
+    Statement st = t.db().prepare(QStringLiteral("UPDATE PeiZhi SET DxSendTime = ?"));
+    st.bind(1, morning.toString(QStringLiteral("HH:mm")));
+    QVERIFY(st.exec());
+    for (const char* text : {"一", "二", "三"})
+        QCOMPARE(zukectl({"queue", "--to", "13812345678", QString::fromUtf8(text)}, t.path()).code, 0);
+    QVector<DxStackEntry> queued;
+    QVERIFY(ReadDxStack(t.db(), queued));
+    QVERIFY(MarkDxStackSendNow(t.db(), queued.at(1).StackId)); // "二" goes now
+
+    const QString waits = QStringLiteral("夜间免打扰,短信队列等待至明早") + morning.toString(QStringLiteral("HH:mm")) +
+                          QStringLiteral("发送");
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "60"}, t.path());
+    QVERIFY2(r.code == 4, qPrintable(r.lines.join('\n') + r.errors));
+    QCOMPARE(r.lines, (QStringList{"[卡1]群发短信发送成功", waits}));
+    const QList<QJsonObject> sent = sim.pdus(true);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("text")).toString(), QStringLiteral("二"));
+    QCOMPARE(GetDxStackCount(t.db()), 2);
+    QCOMPARE(zukectl({"status"}, t.path()).lines.last(), QStringLiteral("queue\t") + waits);
 }
 
 // The sender is killed (SIGKILL) at 20 random moments while it sends four- and three-part messages, and started
