@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "sms/at_dialogue.h"
 #include "sms/daily_quota.h"
+#include "sms/pdu.h"
 #include "sms/quiet_hours.h"
 #include "sms/sms_store.h"
 
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 namespace zuke {
 
@@ -126,6 +128,8 @@ private:
     at::Answer answer(const QString& wanted) const;
     void noteRefusal(const at::Answer& a);
     bool databaseHeld() const;
+    void collectReports();
+    void applyReports();
     void setState(ComLink::State state);
     void resetMessage();
     void setUpComplete();
@@ -149,6 +153,8 @@ private:
     bool blnDxClosing_ = false;
     bool waitsForDayLimit_ = false;
     bool waitsForMorning_ = false;
+    int reportsSeen_ = 0;           // how far the received text was looked through for reports
+    QVector<StatusReport> reports_; // read, not yet recorded
     QTimer TimerMainApp_;
     QTimer tmrSjDxStack_;
     QTimer TimerDx_;

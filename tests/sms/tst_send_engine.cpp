@@ -94,7 +94,7 @@ QStringList setUpCommands()
 {
     return {QStringLiteral("\x1b"
                            "AT"),
-            QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CNMI=0,0,0,0,0")};
+            QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CNMI=2,1,0,1,0")};
 }
 
 // The two commands of one part, as the device must receive them.
@@ -173,6 +173,7 @@ void SendEngineTest::setUpFailures_data()
     QTest::addColumn<bool>("opens");
     QTest::addColumn<bool>("setsUp");
     QTest::newRow("ERROR to AT+CNMI still sets up") << "AT+CNMI" << true << true;
+    QTest::newRow("ERROR to the reports form still sets up") << "AT+CNMI=2" << true << true;
     QTest::newRow("ERROR to ATE0") << "ATE0" << true << false;
     QTest::newRow("ERROR to AT+CMGF") << "AT+CMGF" << true << false;
     QTest::newRow("silent device") << "" << true << false;
