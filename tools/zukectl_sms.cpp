@@ -14,6 +14,7 @@
 #include "core/preferences.h"
 #include "sms/com_channel.h"
 #include "sms/daily_quota.h"
+#include "sms/delivery_reports.h"
 #include "sms/group_sms.h"
 #include "sms/quiet_hours.h"
 #include "sms/send_engine.h"
@@ -115,7 +116,7 @@ int historyCommand(Database& db)
     for (const DxHistRow& row : rows) {
         const DxHistRecord& r = row.rec;
         printLine({smsDateTimeText(row.datSdDate), r.strType, r.strRoomNo, r.strTitle, r.strTel, r.strContent,
-                   QString::number(r.intDxNum), r.strStatus, r.strFor});
+                   QString::number(r.intDxNum), r.strStatus, r.strFor, deliveryStateText(DxDeliveryState(db, row.Id))});
     }
     return ok ? kOk : kDatabaseFailed;
 }

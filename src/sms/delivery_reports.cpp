@@ -117,6 +117,14 @@ QString deliveryStateText(DeliveryState state)
     return {};
 }
 
+DeliveryState deliveryStateOf(const QString& text)
+{
+    for (DeliveryState s : {DeliveryState::Delivered, DeliveryState::Undelivered, DeliveryState::Awaiting})
+        if (text.trimmed() == deliveryStateText(s))
+            return s;
+    return DeliveryState::None;
+}
+
 DeliveryState DxDeliveryState(Database& db, qint64 histId)
 {
     Statement st = db.prepare(QStringLiteral("SELECT ") + deliveryStateSql(QStringLiteral("?")));

@@ -50,6 +50,8 @@ ReportMatch ApplyStatusReport(Database& db, const StatusReport& report, const QD
 enum class DeliveryState { None = 0, Delivered = 1, Undelivered = 2, Awaiting = 3 };
 // 已送达, 未送达, 等待回执, or empty when no report was asked for.
 QString deliveryStateText(DeliveryState state);
+// The state a text names; None for anything else.
+DeliveryState deliveryStateOf(const QString& text);
 DeliveryState DxDeliveryState(Database& db, qint64 histId);
 // The state's number as an SQL expression over the history row's identity column `idColumn` (a fixed name of
 // the caller's, never input).

@@ -4,6 +4,7 @@
 #include "core/peizhi.h"
 #include "core/preferences.h"
 #include "modem_sim_fixture.h"
+#include "sms/delivery_reports.h"
 #include "sms/pdu.h"
 #include "sms/sms_store.h"
 #include "test_db.h"
@@ -186,7 +187,11 @@ void ZukectlSmsTest::statusListAndHistory()
     rec.strStatus = smsSentStatus();
     QVERIFY(AddDxHistToMdb(t.db(), rec, QDateTime(QDate(2026, 3, 5), QTime(9, 30))));
     QCOMPARE(zukectl({"history"}, t.path()).lines,
-             QStringList{"2026-03-05 09:30:00\t欠费短信\tA101\t张三\t13812345678\t【物业】请缴房租\t1\t发送成功\t"});
+             QStringList{"2026-03-05 09:30:00\t欠费短信\tA101\t张三\t13812345678\t【物业】请缴房租\t1\t发送成功\t\t"});
+    // The last field is the message's delivery, once its parts were sent asking for a report.
+    QVERIFY(RecordDxPartReference(t.db(), 1, 0, 7, QStringLiteral("8613812345678"), QDateTime::currentDateTime()));
+    QVERIFY(LinkDxReports(t.db(), 1, 1)); // the history row above, the first
+    QVERIFY(zukectl({"history"}, t.path()).lines.value(0).endsWith(QStringLiteral("\t发送成功\t\t等待回执")));
 }
 
 void ZukectlSmsTest::runWithoutDeviceRefuses()
