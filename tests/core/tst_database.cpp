@@ -35,7 +35,7 @@ void DatabaseTest::newFileHasTablesAndRows()
     QStringList tables;
     while (st.next())
         tables << st.text(0);
-    QCOMPARE(tables, QStringList({"ChuZu", "Fee", "PeiZhi", "SjDxHaveSend", "SjDxStack", "SjDxStackNow",
+    QCOMPARE(tables, QStringList({"ChuZu", "Fee", "PeiZhi", "SjDxHaveSend", "SjDxReport", "SjDxStack", "SjDxStackNow",
                                   "SjDxStackPart", "dxhistory", "fangjian"}));
     Statement cols = t.db().prepare(QStringLiteral("SELECT * FROM PeiZhi"));
     QVERIFY(cols.next());
