@@ -4,7 +4,10 @@
 #include "core/database.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "sms/arrears_reminders.h"
+#include "sms/quiet_hours.h"
+#include "sms/sms_store.h"
 #include "zukectl_common.h"
 
 namespace zuke {
@@ -41,6 +44,15 @@ int smsRemindCommand(QStringList args, const QString& database)
     PeiZhi settings;
     if (!openWithSettings(db, database, settings))
         return 1;
+    // A quiet night queues nothing: the morning's scan writes the reminders.
+    const QuietState night =
+        quietUntil(now, QuietHours::of(readPreferences(preferencesPathFor(database)), settings.DxSendTime.text()));
+    // Before the earliest hour the scan says so itself.
+    const bool beforeEarliest = night.quiet && night.morning.date() == now.date();
+    if (settings.intDxCharge == 1 && night.quiet && !beforeEarliest) {
+        out() << "quiet night until " << smsDateTimeText(night.morning) << ": nothing queued\n";
+        return 0;
+    }
     const ReminderScan scan = ProcDx(db, settings, now, dryRun);
     switch (scan.outcome) {
     case ReminderScan::Off:

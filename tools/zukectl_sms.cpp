@@ -11,9 +11,12 @@
 #include "core/database_lock.h"
 #include "core/failure_cause.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "sms/com_channel.h"
 #include "sms/daily_quota.h"
+#include "sms/delivery_reports.h"
 #include "sms/group_sms.h"
+#include "sms/quiet_hours.h"
 #include "sms/send_engine.h"
 #include "sms/sms_clock.h"
 #include "sms/sms_machinery.h"
@@ -31,9 +34,9 @@ namespace zuke {
 namespace {
 
 // Exit codes: 0 done, 1 the database failed, 2 refused (usage, no device, a bad number, another sender),
-// 3 the time given to `run` ran out, 4 `run --until-idle` stopped with messages left that wait for the next
-// day's limit.
-enum { kOk = 0, kDatabaseFailed = 1, kRefused = 2, kTimedOut = 3, kWaitsForDayLimit = 4 };
+// 3 the time given to `run` ran out, 4 `run --until-idle` stopped with messages left that wait: for the next
+// day's limit, or for the morning after a quiet night.
+enum { kOk = 0, kDatabaseFailed = 1, kRefused = 2, kTimedOut = 3, kWaitsForLater = 4 };
 
 int refuse(const QString& why)
 {
@@ -66,7 +69,7 @@ bool takeDatabase(QStringList& args, QString& database)
     return true;
 }
 
-int statusCommand(Database& db, const PeiZhi& settings)
+int statusCommand(Database& db, const PeiZhi& settings, const Preferences& prefs)
 {
     const QChar tab = QLatin1Char('\t');
     if (settings.deviceRegistered())
@@ -80,7 +83,10 @@ int statusCommand(Database& db, const PeiZhi& settings)
     out() << "sent today" << tab << sentToday << "\n";
     out() << "daily limit" << tab << settings.DxDayLim << "\n";
     // Why nothing goes out although messages are queued.
-    if (const auto top = GetDxStackTop(db)) {
+    const QuietState night = quietUntil(Clock::now(), QuietHours::of(prefs, settings.DxSendTime.text()));
+    if (night.quiet && GetDxStackTop(db) && !GetDxStackTopSendNow(db)) {
+        out() << "queue" << tab << quietWaitText(night.morning) << "\n";
+    } else if (const auto top = GetDxStackTop(db)) {
         const QueueHead head = examineQueueHead(db, *top, settings, today);
         if (head.verdict == QuotaVerdict::WaitsToday)
             out() << "queue" << tab << "waits for the daily limit: the next message needs " << head.partsLeft()
@@ -110,7 +116,7 @@ int historyCommand(Database& db)
     for (const DxHistRow& row : rows) {
         const DxHistRecord& r = row.rec;
         printLine({smsDateTimeText(row.datSdDate), r.strType, r.strRoomNo, r.strTitle, r.strTel, r.strContent,
-                   QString::number(r.intDxNum), r.strStatus, r.strFor});
+                   QString::number(r.intDxNum), r.strStatus, r.strFor, deliveryStateText(DxDeliveryState(db, row.Id))});
     }
     return ok ? kOk : kDatabaseFailed;
 }
@@ -183,6 +189,7 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
     ComChannel channel;
     SmsMachinery machinery(db, channel, *clock);
     SendEngine& engine = machinery.engine();
+    machinery.setPreferences(readPreferences(preferencesPathFor(path)));
     EngineTimings timings;
     timings.mainAppMs = qMax(1, int(timings.mainAppMs / rate));
     timings.busyMs = qMax(1, int(timings.busyMs / rate));
@@ -211,10 +218,11 @@ int runCommand(Database& db, const QString& path, const PeiZhi& settings, QStrin
         QObject::connect(&idleCheck, &QTimer::timeout, [&] {
             if (!engine.isIdle())
                 return;
-            // Done when the queue is empty, or when all that is left waits for the next day's limit.
+            // Done when the queue is empty, or when all that is left waits for the next day's limit or the
+            // morning.
             const bool empty = GetDxStackCount(db) == 0;
-            if ((empty || engine.waitsForDayLimit()) && machinery.closeStep())
-                QCoreApplication::exit(empty ? kOk : kWaitsForDayLimit);
+            if ((empty || engine.waitsForDayLimit() || engine.waitsForMorning()) && machinery.closeStep())
+                QCoreApplication::exit(empty ? kOk : kWaitsForLater);
         });
         idleCheck.start(100);
     }
@@ -277,7 +285,7 @@ int smsCommand(QStringList args)
     }
     int rc = kOk;
     if (sub == QLatin1String("status"))
-        rc = statusCommand(db, settings);
+        rc = statusCommand(db, settings, readPreferences(preferencesPathFor(path)));
     else if (sub == QLatin1String("list"))
         rc = listCommand(db);
     else if (sub == QLatin1String("history"))

@@ -101,6 +101,8 @@ frmMain::frmMain(Session& session, QWidget* parent)
     // The reminder scan and the history's daily clean-up, on the same clock.
     reminders_ = new ReminderSchedule(session.db(), *smsClock_, this);
     reminders_->setSettings(session.settings());
+    reminders_->setPreferences(session.preferences());
+    sms_->setPreferences(session.preferences());
     reminders_->setLongWork(&session.longWork());
     connect(reminders_, &ReminderSchedule::statusText, this, [this](const QString& text) { setStatus(text); });
     smsRegistered_ = session.settings().deviceRegistered();
@@ -226,9 +228,11 @@ void frmMain::smsSettingsChanged()
     const PeiZhi& settings = session_.settings();
     // New settings reach the queue; an import that registers a device starts the machinery.
     sms_->setSettings(settings);
+    sms_->setPreferences(session_.preferences());
     if (!sms_->running() && !closing_)
         startSms();
     reminders_->setSettings(settings);
+    reminders_->setPreferences(session_.preferences());
     // A forgotten device stops the reminder scan, a newly registered one starts it again.
     if (settings.deviceRegistered() != smsRegistered_) {
         smsRegistered_ = settings.deviceRegistered();

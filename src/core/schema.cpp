@@ -172,9 +172,32 @@ bool addSendProgressTable(Database& db)
                                      "DELETE FROM SjDxStackPart WHERE StackId = old.StackId; END;"));
 }
 
+bool addSendNowTable(Database& db)
+{
+    // Queue entries the landlord chose to send during quiet hours; they go with their queue entry.
+    return db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS SjDxStackNow (StackId INTEGER PRIMARY KEY); "
+                                     "CREATE TRIGGER IF NOT EXISTS SjDxStack_now AFTER DELETE ON SjDxStack BEGIN "
+                                     "DELETE FROM SjDxStackNow WHERE StackId = old.StackId; END;"));
+}
+
+bool addDeliveryReportTable(Database& db)
+{
+    // The device's reference of every part sent, matched to the network's delivery reports. It outlives the
+    // queue entry (the message moves to the history) and goes with the history row.
+    return db.execute(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS SjDxReport (StackId INTEGER NOT NULL, HistId INTEGER, intPart INTEGER NOT NULL, "
+        "intRef INTEGER NOT NULL, strTel TEXT, datSent TEXT, intStatus INTEGER, datReport TEXT); "
+        "CREATE INDEX IF NOT EXISTS SjDxReport_ref ON SjDxReport(intRef, datSent); "
+        "CREATE INDEX IF NOT EXISTS SjDxReport_StackId ON SjDxReport(StackId); "
+        "CREATE INDEX IF NOT EXISTS SjDxReport_HistId ON SjDxReport(HistId); "
+        "CREATE TRIGGER IF NOT EXISTS dxhistory_reports AFTER DELETE ON dxhistory BEGIN "
+        "DELETE FROM SjDxReport WHERE HistId = old.Id; END;"));
+}
+
 bool createSchema(Database& db)
 {
-    if (!db.execute(QString::fromUtf8(kSchema)) || !addSendProgressTable(db))
+    if (!db.execute(QString::fromUtf8(kSchema)) || !addSendProgressTable(db) || !addSendNowTable(db) ||
+        !addDeliveryReportTable(db))
         return false;
     Statement st = db.prepare(QStringLiteral(
         "INSERT INTO PeiZhi (ID, intAutoBkup, strAutoBkup, DxUserFlag, DxUser, DxUserCom, DxUserSjErr, DxTail, "

@@ -18,6 +18,14 @@ bool addReadingIndexes(Database& db);
 // machinery calls it as it starts). Nothing changes when it is there.
 bool addSendProgressTable(Database& db);
 
+// Adds the table that marks queue entries to be sent during quiet hours to a database made before it (the SMS
+// machinery calls it as it starts). Nothing changes when it is there.
+bool addSendNowTable(Database& db);
+
+// Adds the table of the parts sent with their references and delivery reports to a database made before it.
+// Nothing changes when it is there.
+bool addDeliveryReportTable(Database& db);
+
 // Creates a new encrypted file at `path` holding the schema and the default settings.
 // Refuses an existing file. `error` gets a short English reason on failure.
 bool createDatabaseFile(const QString& path, const QString& key, QString* error = nullptr);

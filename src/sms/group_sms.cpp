@@ -114,7 +114,7 @@ bool roomMayBeChecked(bool deviceRegistered, const QString& tel)
 }
 
 GroupSend queueGroupSms(Database& db, const QString& message, const QVector<GroupRecipient>& rooms,
-                        const QStringList& tmpNumbers, const QDateTime& now)
+                        const QStringList& tmpNumbers, const QDateTime& now, bool sendNow)
 {
     GroupSend r;
     const QString text = cleanGroupMessage(message);
@@ -126,7 +126,8 @@ GroupSend queueGroupSms(Database& db, const QString& message, const QVector<Grou
     auto queueOne = [&](const QString& roomNo, const QString& title, const QString& tel, const QString& content) {
         if (r.failed)
             return;
-        if (writer.add(groupQueueItem(roomNo, title, tel, content), queuedAt))
+        if (writer.add(groupQueueItem(roomNo, title, tel, content), queuedAt) &&
+            (!sendNow || MarkDxStackSendNow(db, db.lastInsertId())))
             ++r.queued;
         else
             r.failed = true;
@@ -145,6 +146,12 @@ GroupSend queueGroupSms(Database& db, const QString& message, const QVector<Grou
         r.failureText = QStringLiteral("数据库访问故障,短信群发中断,只有") + QString::number(r.queued) +
                         QStringLiteral("条短信已发送至手机/短信猫短信发送队列,请通过短信记录窗口查看短信发送结果");
     return r;
+}
+
+QString quietSendQuestion(const QDateTime& morning)
+{
+    return QStringLiteral("现在是夜间免打扰时段,是否立即发送这些短信?\n选择\"否\",短信在明早") +
+           morning.toString(QStringLiteral("HH:mm")) + QStringLiteral("以后发送。");
 }
 
 } // namespace zuke

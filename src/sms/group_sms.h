@@ -83,8 +83,12 @@ struct GroupSend
     QString failureText; // for the message box titled "短信群发"
 };
 // Queues one group message per checked room, in list order, then per temporary number. Stops at the first
-// refused insert; what was queued before stays queued.
+// refused insert; what was queued before stays queued. `sendNow`: the landlord chose to send them during quiet
+// hours, so they are marked to go out before the morning.
 GroupSend queueGroupSms(Database& db, const QString& message, const QVector<GroupRecipient>& rooms,
-                        const QStringList& tmpNumbers, const QDateTime& now);
+                        const QStringList& tmpNumbers, const QDateTime& now, bool sendNow = false);
+
+// The question asked when a group message is sent during quiet hours: Yes sends now, No in the morning.
+QString quietSendQuestion(const QDateTime& morning);
 
 } // namespace zuke

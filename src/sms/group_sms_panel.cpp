@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "rooms/room_list_panel.h"
 #include "sms/group_sms.h"
+#include "sms/quiet_hours.h"
 #include "widgets/colors.h"
 #include "widgets/file_dlg.h"
 #include "widgets/one_line_box.h"
@@ -224,7 +225,12 @@ void GroupSmsPanel::cmdSend_Click()
     for (const QTreeWidgetItem* entry : rooms_.checkedEntries())
         rooms.append(
             {RoomListPanel::entryRoomNo(entry), RoomListPanel::entryTenant(entry), RoomListPanel::entryTel(entry)});
-    const GroupSend r = queueGroupSms(session_.db(), message, rooms, tmpNumbers(), Clock::now());
+    // During quiet hours the landlord chooses: now, or with the rest of the queue in the morning.
+    const QuietState night =
+        quietUntil(Clock::now(), QuietHours::of(session_.preferences(), session_.settings().DxSendTime.text()));
+    const bool sendNow =
+        night.quiet && Prompt::ask(window(), sendTitle(), quietSendQuestion(night.morning)) == QMessageBox::Yes;
+    const GroupSend r = queueGroupSms(session_.db(), message, rooms, tmpNumbers(), Clock::now(), sendNow);
     // The panel keeps the message and the choices, so a failed send can be looked at and sent again.
     if (r.failed)
         Prompt::inform(window(), sendTitle(), r.failureText, QMessageBox::Warning);

@@ -1,5 +1,7 @@
 #include "sms/pdu.h"
 
+#include <algorithm>
+
 namespace zuke {
 
 namespace {
@@ -57,9 +59,10 @@ QString StrToUcs2Hex(const QString& text)
     return out;
 }
 
-QString BuildSubmitPdu(const QString& digits, const QString& typeOfAddress, const QString& text)
+QString BuildSubmitPdu(const QString& digits, const QString& typeOfAddress, const QString& text, bool statusReport)
 {
-    QString pdu = QStringLiteral("003100");
+    // SMS-SUBMIT with a relative validity period; bit 5 (TP-SRR) asks for a status report.
+    QString pdu = statusReport ? QStringLiteral("003100") : QStringLiteral("001100");
     pdu += octetHex(digits.size() & 0xFF);
     pdu += typeOfAddress;
     pdu += TelToSemiOctets(digits);
@@ -67,6 +70,107 @@ QString BuildSubmitPdu(const QString& digits, const QString& typeOfAddress, cons
     pdu += octetHex((text.size() * 2) & 0xFF);
     pdu += StrToUcs2Hex(text);
     return pdu;
+}
+
+namespace {
+
+// Reads octets from a hexadecimal text; every read past its end fails the whole reading.
+class OctetReader
+{
+public:
+    explicit OctetReader(const QString& hex) : hex_(hex.trimmed()) {}
+    int take()
+    {
+        bool ok = false;
+        const int v = pos_ + 2 <= hex_.size() ? hex_.mid(pos_, 2).toInt(&ok, 16) : 0;
+        pos_ += 2;
+        ok_ = ok_ && ok;
+        return v;
+    }
+    QString takeHex(int octets)
+    {
+        const QString part = hex_.mid(pos_, octets * 2);
+        ok_ = ok_ && part.size() == octets * 2;
+        pos_ += octets * 2;
+        return part;
+    }
+    void skip(int octets) { takeHex(octets); }
+    bool ok() const { return ok_ && hex_.size() % 2 == 0; }
+    bool atEnd() const { return pos_ >= hex_.size(); }
+
+private:
+    QString hex_;
+    int pos_ = 0;
+    bool ok_ = true;
+};
+
+// Semi-octets back to digits: "683118325476F8" -> "8613812345678".
+QString digitsOf(const QString& swapped, int count)
+{
+    QString out;
+    for (int i = 0; i + 1 < swapped.size() && out.size() < count; i += 2) {
+        out += swapped.at(i + 1);
+        if (out.size() < count)
+            out += swapped.at(i);
+    }
+    return out;
+}
+
+// A service-centre time stamp: seven semi-octet pairs, the year first; the time zone is left aside.
+QDateTime timeStampOf(const QString& hex)
+{
+    if (hex.size() != 14)
+        return {};
+    int v[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        const QString pair = hex.mid(2 * i, 2);
+        bool ok = false;
+        v[i] = (QString(pair.at(1)) + pair.at(0)).toInt(&ok);
+        if (!ok)
+            return {};
+    }
+    return QDateTime(QDate(2000 + v[0], v[1], v[2]), QTime(v[3], v[4], v[5]));
+}
+
+StatusReport readReport(OctetReader& r)
+{
+    StatusReport rep;
+    const int first = r.take();
+    if ((first & 0x03) != 0x02) // not an SMS-STATUS-REPORT
+        return rep;
+    rep.reference = r.take();
+    const int digits = r.take();
+    r.skip(1); // type of address
+    rep.recipient = digitsOf(r.takeHex((digits + 1) / 2), digits);
+    rep.sentAt = timeStampOf(r.takeHex(7));
+    rep.reportAt = timeStampOf(r.takeHex(7));
+    rep.status = r.take();
+    const bool digitsOnly =
+        std::all_of(rep.recipient.cbegin(), rep.recipient.cend(), [](QChar c) { return c.isDigit(); });
+    rep.valid = r.ok() && digitsOnly && rep.sentAt.isValid() && rep.reportAt.isValid();
+    return rep;
+}
+
+} // namespace
+
+StatusReport::Outcome StatusReport::outcome() const
+{
+    if (status < 0x20)
+        return Outcome::Delivered;
+    return status < 0x40 ? Outcome::StillTrying : Outcome::Failed;
+}
+
+StatusReport DecodeStatusReport(const QString& hex)
+{
+    // Most devices put the service centre's address in front (its length first, 00 for none); a few leave it
+    // out. The form whose fields fit is taken.
+    OctetReader withCentre(hex);
+    withCentre.skip(withCentre.take());
+    StatusReport rep = readReport(withCentre);
+    if (rep.valid)
+        return rep;
+    OctetReader bare(hex);
+    return readReport(bare);
 }
 
 int GetCmgsLength(const QString& digits, const QString& text, const QString& quirk)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -32,9 +33,28 @@ QString TelToSemiOctets(const QString& digits);
 // Each UTF-16 code unit as four upper-case hexadecimal digits: "abc" -> "006100620063", 龥 -> "9FA5".
 QString StrToUcs2Hex(const QString& text);
 
-// The whole PDU in upper-case hexadecimal: no service centre, SMS-SUBMIT with status report, relative
-// validity 24 hours, UCS2. The caller writes Ctrl-Z (0x1A) straight after it, no line end.
-QString BuildSubmitPdu(const QString& digits, const QString& typeOfAddress, const QString& text);
+// The whole PDU in upper-case hexadecimal: no service centre, SMS-SUBMIT asking for a status report (unless
+// `statusReport` is false), relative validity 24 hours, UCS2. The caller writes Ctrl-Z (0x1A) straight after it,
+// no line end.
+QString BuildSubmitPdu(const QString& digits, const QString& typeOfAddress, const QString& text,
+                       bool statusReport = true);
+
+// An SMS-STATUS-REPORT as a device passes it on (+CDS, or read with AT+CMGR), with or without the service
+// centre's address in front.
+struct StatusReport
+{
+    bool valid = false;
+    int reference = 0;  // TP-MR: the reference the device gave the part (+CMGS: <mr>)
+    QString recipient;  // the recipient's digits as the network wrote them
+    QDateTime sentAt;   // TP-SCTS: when the service centre took the part (its local time)
+    QDateTime reportAt; // TP-DT: when it was delivered, or given up
+    int status = 0;     // TP-ST
+
+    enum class Outcome { Delivered, StillTrying, Failed };
+    // 0x00-0x1F delivered, 0x20-0x3F the centre is still trying, anything higher failed.
+    Outcome outcome() const;
+};
+StatusReport DecodeStatusReport(const QString& hex);
 
 // The length to announce with AT+CMGS: the PDU's octets without the service-centre field. A device whose
 // quirk (DxUserSjErr) is "2" wants one more; "0", "1" (or anything else) the standard length.

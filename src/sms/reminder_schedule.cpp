@@ -33,6 +33,10 @@ void ReminderSchedule::tmrQianFeeDxTimer()
 {
     if (settings_.intDxCharge != 1 || databaseHeld())
         return;
+    // Nothing new is queued at night: what was queued before keeps its place, and a reminder written in the
+    // morning goes by the payments taken in the evening.
+    if (quietUntil(clock_.now(), QuietHours::of(prefs_, settings_.DxSendTime.text())).quiet)
+        return;
     const ReminderScan scan = ProcDx(db_, settings_, clock_.now());
     if (!scan.statusText.isEmpty())
         Q_EMIT statusText(scan.statusText);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/peizhi.h"
+#include "core/preferences.h"
+#include "sms/quiet_hours.h"
 
 #include <QDate>
 #include <QObject>
@@ -23,6 +25,8 @@ public:
 
     // Read on every tick, so a saved change takes effect at the next minute.
     void setSettings(const PeiZhi& settings) { settings_ = settings; }
+    // Quiet nights: no scan queues anything from the latest hour until the morning. Without them, any hour.
+    void setPreferences(const Preferences& prefs) { prefs_ = prefs; }
     // While this work runs, both timers leave the database alone and try again at their next tick.
     void setLongWork(const LongWork* work) { longWork_ = work; }
 
@@ -48,6 +52,7 @@ private:
     Database& db_;
     SmsClock& clock_;
     PeiZhi settings_;
+    Preferences prefs_ = preferencesWithoutQuietNights();
     const LongWork* longWork_ = nullptr;
     QTimer tmrQianFeeDx_;
     QTimer prune_;

@@ -4,12 +4,13 @@
 #include "core/session.h"
 #include "sms/at_dialogue.h"
 #include "sms/com_port.h"
+#include "sms/delivery_reports.h"
 #include "sms/pdu.h"
 #include "sms/send_progress.h"
 #include "sms/sms_clock.h"
 
-#include <climits>
 #include <iterator>
+#include <utility>
 
 namespace zuke {
 
@@ -27,17 +28,20 @@ struct SetUpCommand
     const char* text;
     int deadlineMs;
     bool errorSetsUp; // an ERROR answer completes this step all the same
+    bool okEnds;      // an OK answer completes the whole set-up
 };
 
 // The set-up sequence, each command written and its answer awaited in turn. The first goes with ESC before it
-// (at::firstCommand). Some devices refuse AT+CNMI; they are set up all the same.
+// (at::firstCommand). Some devices refuse AT+CNMI; they are set up all the same. With delivery reports the
+// device is asked to pass each report on at once (+CDS); one that refuses goes on without reports.
 const SetUpCommand kSetUp[] = {
-    {"AT", kCommandDeadlineMs, false},
-    {"ATE0", kCommandDeadlineMs, false},
-    {"AT+CMGF=0", kCommandDeadlineMs, false},
-    {"AT+CNMI=0,0,0,0,0", kCommandDeadlineMs, true},
+    {"AT", kCommandDeadlineMs, false, false},
+    {"ATE0", kCommandDeadlineMs, false, false},
+    {"AT+CMGF=0", kCommandDeadlineMs, false, false},
+    {"AT+CNMI=0,0,0,0,0", kCommandDeadlineMs, true, false},
 };
 const int kSetUpSteps = int(std::size(kSetUp));
+const SetUpCommand kReportsSetUp = {"AT+CNMI=2,1,0,1,0", kCommandDeadlineMs, true, true};
 
 // The two commands of each part: AT+CMGS announces it, the PDU follows the prompt.
 enum SendStep { AnnouncePart = 0, WritePdu = 1 };
@@ -123,6 +127,7 @@ void SendEngine::setState(ComLink::State state)
 void SendEngine::StartDxSend(const DxStackEntry& entry, const QStringList& parts, int firstPart)
 {
     waitsForDayLimit_ = false;
+    waitsForMorning_ = false;
     link_.current = entry;
     link_.parts = parts;
     link_.lastPart = int(parts.size()) - 1;
@@ -150,6 +155,8 @@ void SendEngine::engineTick()
 
 bool SendEngine::write(const QString& text, int deadlineMs)
 {
+    collectReports(); // writing empties what was received
+    reportsSeen_ = 0;
     const bool ok = channel_.sendCommand(text);
     stepDeadline_ = clock_.tickMs() + deadlineMs;
     return ok;
@@ -182,7 +189,11 @@ void SendEngine::noteRefusal(const at::Answer& a)
 
 void SendEngine::setUpStep()
 {
-    const SetUpCommand& c = kSetUp[link_.step];
+    // With reports the step before the last asks for them; refused, the last one routes nothing.
+    const int steps = prefs_.deliveryReports ? kSetUpSteps + 1 : kSetUpSteps;
+    const bool reportsStep = prefs_.deliveryReports && link_.step == kSetUpSteps - 1;
+    const SetUpCommand& c =
+        reportsStep ? kReportsSetUp : kSetUp[link_.step < kSetUpSteps - 1 ? link_.step : kSetUpSteps - 1];
     if (!link_.awaitingAnswer) {
         const QString text = link_.step == 0 ? at::firstCommand() : at::command(QLatin1String(c.text));
         if (link_.step == 0 && !channel_.isOpen()) {
@@ -204,7 +215,7 @@ void SendEngine::setUpStep()
         return;
     noteRefusal(a);
     link_.awaitingAnswer = false;
-    const bool last = link_.step + 1 == kSetUpSteps;
+    const bool last = link_.step + 1 == steps || (c.okEnds && a.reply == at::Reply::Wanted);
     if (a.reply == at::Reply::Wanted || (a.reply == at::Reply::Error && c.errorSetsUp)) {
         if (last)
             setUpComplete();
@@ -255,9 +266,10 @@ void SendEngine::sendStep()
             link_.setUpStart = clock_.now();
             return;
         }
-        const bool written = link_.step == AnnouncePart
-                                 ? write(at::cmgs(GetCmgsLength(tel.digits, part, link_.quirk)), kCommandDeadlineMs)
-                                 : write(at::pdu(BuildSubmitPdu(tel.digits, tel.type, part)), kPduDeadlineMs);
+        const bool written =
+            link_.step == AnnouncePart
+                ? write(at::cmgs(GetCmgsLength(tel.digits, part, link_.quirk)), kCommandDeadlineMs)
+                : write(at::pdu(BuildSubmitPdu(tel.digits, tel.type, part, prefs_.deliveryReports)), kPduDeadlineMs);
         if (!written) {
             writeFailed();
             return;
@@ -294,6 +306,11 @@ void SendEngine::partSent(const QString& content)
     // together: after a crash the message goes on from the next part, and the counter knows of this one. A
     // refused write sends the rest all the same, uncounted, as a counter that cannot be updated always did.
     RecordDxPartAccepted(db_, link_.current.StackId, link_.currentPart, clock_.wallNow());
+    // The part's reference, for its delivery report; a device that gave none leaves the part without one.
+    const int reference = cmgsReference(channel_.strComRecv());
+    if (prefs_.deliveryReports && reference >= 0)
+        RecordDxPartReference(db_, link_.current.StackId, link_.currentPart, reference,
+                              GetPduTel(link_.current.strTel.trimmed()).digits, clock_.wallNow());
     if (link_.currentPart < link_.lastPart) {
         ++link_.currentPart;
         link_.step = AnnouncePart;
@@ -312,6 +329,8 @@ void SendEngine::recordSent(const QString& content)
         SaveDxHist(db_, historyOf(e, content, link_.lastPart + 1, smsSentStatus(), QString()), clock_.wallNow());
     if (!histFailure.isEmpty())
         Q_EMIT messageText(histFailure);
+    else
+        LinkDxReports(db_, e.StackId, db_.lastInsertId()); // a success always adds its history row
     Q_EMIT messageText(cardText() + type + QStringLiteral("发送成功"));
     const bool marked = type == reminderSmsType() && EditCzDxToMdb(db_, e.czID, e.intFeeType, e.datFeeQujian);
     const bool removed = DelDxStackFromMdb(db_, e.StackId);
@@ -386,6 +405,7 @@ void SendEngine::ProcDxSendOverTime(const QString& content)
     // Removing the entry and recording the failure go together, so a crash between them loses nothing.
     db_.begin();
     DelDxStackFromMdb(db_, e.StackId);
+    DropDxReports(db_, e.StackId);
     // The device's last refusal, when it gave one, tells the landlord why (no credit, a wrong number, ...).
     const QString reason = link_.refusal.isEmpty() ? QStringLiteral("短信发送异常") : link_.refusal;
     Q_EMIT messageText(cardText() + e.strType.trimmed() + QStringLiteral("发送失败，") + reason);
@@ -407,30 +427,71 @@ void SendEngine::cancel(const DxStackEntry& e, const QString& content, const QSt
     if (!failure.isEmpty())
         Q_EMIT messageText(failure);
     DelDxStackFromMdb(db_, e.StackId);
+    DropDxReports(db_, e.StackId);
     if (!db_.commit())
         db_.rollback();
 }
 
+void SendEngine::collectReports()
+{
+    const QString& received = channel_.strComRecv();
+    if (reportsSeen_ > received.size())
+        reportsSeen_ = 0;
+    int end = reportsSeen_;
+    for (const QString& pdu : statusReportPdus(received, reportsSeen_, &end))
+        reports_.append(DecodeStatusReport(pdu));
+    reportsSeen_ = end;
+}
+
+void SendEngine::applyReports()
+{
+    if (reports_.isEmpty() || databaseHeld())
+        return;
+    const QVector<StatusReport> reports = std::exchange(reports_, {});
+    for (const StatusReport& r : reports) {
+        // A report for a part of another program, or one older than we keep, is no fault: it is noted only.
+        if (!r.valid)
+            qInfo("zuke: a delivery report could not be read");
+        else if (ApplyStatusReport(db_, r, clock_.wallNow()) != ReportMatch::Matched)
+            qInfo("zuke: a delivery report (reference %d) matches no message sent", r.reference);
+    }
+}
+
 void SendEngine::queueTick()
 {
+    // Reports arrive between sends, and during one before the device's answer; they are taken up here.
+    // They are recorded once the engine is idle: a report may come before the engine has read the answer that
+    // gave the part its reference.
+    if (channel_.isOpen())
+        collectReports();
+    if (link_.state == ComLink::State::Idle)
+        applyReports();
     if (blnDxClosing_ || link_.state != ComLink::State::Idle || databaseHeld())
         return;
     if (link_.lastIdle.secsTo(clock_.now()) < kQueuePauseSecs)
         return;
     // Stored times and the quota's day are the real ones (the limits above may run faster in a test).
     const QDateTime now = clock_.wallNow();
-    const auto top = GetDxStackTop(db_);
+    // In quiet hours only the entries the landlord chose to send now go out, in queue order; the rest keep theirs
+    // and wait for the morning.
+    const QuietHours quiet = QuietHours::of(prefs_, settings_.DxSendTime.text());
+    const QuietState night = quietUntil(now, quiet);
+    const auto top = night.quiet ? GetDxStackTopSendNow(db_) : GetDxStackTop(db_);
     if (!top) {
         waitsForDayLimit_ = false;
+        const bool waits = night.quiet && GetDxStackTop(db_).has_value();
+        if (waits && !waitsForMorning_)
+            Q_EMIT messageText(quietWaitText(night.morning));
+        waitsForMorning_ = waits;
         return;
     }
+    waitsForMorning_ = false;
     const QString head = DxHead(settings_.DxTail.text());
 
-    // An entry may wait until 00:59 of the day DxStackKeep days after the day it was queued: the hours on the
-    // clock since that day's midnight are counted.
+    // An entry may wait until 00:59 of the day DxStackKeep days after the day it was queued (or, with quiet
+    // nights, until the night after that).
     const QDate queued = top->datSendTime.date();
-    const qint64 hours = queued.isValid() ? queued.daysTo(now.date()) * 24 + now.time().hour() : LLONG_MAX;
-    if (hours > qint64(settings_.DxStackKeep) * 24) {
+    if (!queued.isValid() || now >= queueDeadline(queued, settings_.DxStackKeep, quiet)) {
         cancel(*top, head + top->strContent.trimmed(), QStringLiteral("手机短信发送时间过期"));
         return;
     }

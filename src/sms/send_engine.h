@@ -1,14 +1,18 @@
 #pragma once
 
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "sms/at_dialogue.h"
 #include "sms/daily_quota.h"
+#include "sms/pdu.h"
+#include "sms/quiet_hours.h"
 #include "sms/sms_store.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <QVector>
 
 namespace zuke {
 
@@ -61,6 +65,9 @@ public:
     // The settings the queue reads on every tick (DxTail, DxDayLim, DxStackKeep) and the device fields that
     // StartDxEngine takes.
     void setSettings(const PeiZhi& settings) { settings_ = settings; }
+    // Our own settings: quiet nights (with DxSendTime as their morning). An engine never told of them sends at
+    // any hour.
+    void setPreferences(const Preferences& prefs) { prefs_ = prefs; }
     void setTimings(const EngineTimings& timings);
     // While this work runs, the queue hands out nothing and an outcome waits to be recorded (the serial
     // dialogue goes on): the engine writes to the database only at those two points.
@@ -88,6 +95,8 @@ public:
     // The message at the head of the queue fits into a day's limit but not into what is left of today's: the
     // queue waits for the next day.
     bool waitsForDayLimit() const { return waitsForDayLimit_; }
+    // It is a quiet night and nothing queued was chosen to go now: the queue waits for the morning.
+    bool waitsForMorning() const { return waitsForMorning_; }
     bool portOpen() const;
     const ComLink& link() const { return link_; }
 
@@ -119,6 +128,8 @@ private:
     at::Answer answer(const QString& wanted) const;
     void noteRefusal(const at::Answer& a);
     bool databaseHeld() const;
+    void collectReports();
+    void applyReports();
     void setState(ComLink::State state);
     void resetMessage();
     void setUpComplete();
@@ -133,6 +144,7 @@ private:
     ComPort& channel_;
     SmsClock& clock_;
     PeiZhi settings_;
+    Preferences prefs_ = preferencesWithoutQuietNights();
     const LongWork* longWork_ = nullptr;
     ComLink link_;
     qint64 stepDeadline_ = 0;
@@ -140,6 +152,9 @@ private:
     QString busyText_;
     bool blnDxClosing_ = false;
     bool waitsForDayLimit_ = false;
+    bool waitsForMorning_ = false;
+    int reportsSeen_ = 0;           // how far the received text was looked through for reports
+    QVector<StatusReport> reports_; // read, not yet recorded
     QTimer TimerMainApp_;
     QTimer tmrSjDxStack_;
     QTimer TimerDx_;

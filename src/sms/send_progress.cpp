@@ -24,7 +24,7 @@ bool addPartRow(Database& db, qint64 stackId, int part, const QDateTime& at)
 
 bool addSendProgress(Database& db)
 {
-    return addSendProgressTable(db);
+    return addSendProgressTable(db) && addSendNowTable(db) && addDeliveryReportTable(db);
 }
 
 int GetDxPartsAccepted(Database& db, qint64 stackId)

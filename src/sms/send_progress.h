@@ -12,8 +12,9 @@ class Database;
 // modem) goes on from the first part not yet accepted instead of sending the tenant the first parts again.
 // One row per part, so that the device's reference of each part can be kept beside it later.
 
-// Creates the progress table (and the trigger that empties it with its queue entry) in a file made before it.
-// Nothing changes when it is there.
+// Creates the progress table and the table of entries to send during quiet hours (each with the trigger that
+// empties it with its queue entry), and the table of delivery reports, in a file made before them. Nothing
+// changes when they are there.
 bool addSendProgress(Database& db);
 
 // Parts of the queue entry the device has accepted; 0 when none or when the progress cannot be read (the

@@ -1,5 +1,7 @@
 #include "sms/sms_history.h"
 
+#include "sms/delivery_reports.h"
+
 #include "core/database.h"
 #include "core/peizhi.h"
 #include "core/stored_date.h"
@@ -65,6 +67,9 @@ bool queryDxHistIds(Database& db, const DxHistFilter& filter, const QDate& today
         sql += QStringLiteral(" AND strType = ?");
     if (!takesEvery(filter.status))
         sql += QStringLiteral(" AND strStatus = ?");
+    const bool byDelivery = !takesEvery(filter.delivery);
+    if (byDelivery)
+        sql += QStringLiteral(" AND ") + deliveryStateSql(QStringLiteral("dxhistory.Id")) + QStringLiteral(" = ?");
     sql += QStringLiteral(" ORDER BY datSdDate, Id");
     Statement st = db.prepare(sql);
     int i = 1;
@@ -74,6 +79,8 @@ bool queryDxHistIds(Database& db, const DxHistFilter& filter, const QDate& today
         st.bind(i++, filter.type.trimmed());
     if (!takesEvery(filter.status))
         st.bind(i++, filter.status.trimmed());
+    if (byDelivery)
+        st.bind(i++, int(deliveryStateOf(filter.delivery)));
     ids.clear();
     while (st.next())
         ids.append(st.integer(0));

@@ -20,6 +20,7 @@ struct DxHistFilter
     QDate end;
     QString type;
     QString status;
+    QString delivery; // 已送达, 未送达 or 等待回执
 };
 
 // The sending times the filter takes: [from, to).

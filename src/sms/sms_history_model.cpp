@@ -1,6 +1,7 @@
 #include "sms/sms_history_model.h"
 
 #include "core/database.h"
+#include "sms/delivery_reports.h"
 #include "sms/sms_store.h"
 
 namespace zuke {
@@ -24,7 +25,8 @@ const QStringList& DxHistModel::headers()
 {
     static const QStringList h = {QStringLiteral("发送日期"), QStringLiteral("短信类型"), QStringLiteral("房间号"),
                                   QStringLiteral("承租人"),   QStringLiteral("移动电话"), QStringLiteral("短信内容"),
-                                  QStringLiteral("短信数量"), QStringLiteral("发送状态"), QStringLiteral("原因")};
+                                  QStringLiteral("短信数量"), QStringLiteral("发送状态"), QStringLiteral("原因"),
+                                  QStringLiteral("回执")};
     return h;
 }
 
@@ -55,13 +57,22 @@ bool DxHistModel::readRows(const QVector<qint64>& ids, QHash<qint64, Row>& out) 
 {
     Statement st = pageStatement(db_,
                                  QStringLiteral("SELECT Id, datSdDate, strType, strRoomNo, strTitle, strTel, "
-                                                "strContent, intDxNum, strStatus, strFor FROM dxhistory WHERE Id IN ("),
+                                                "strContent, intDxNum, strStatus, strFor, ") +
+                                     deliveryStateSql(QStringLiteral("dxhistory.Id")) +
+                                     QStringLiteral(" FROM dxhistory WHERE Id IN ("),
                                  ids);
     while (st.next()) {
         Row r;
-        r.cells = {shownDxTimeText(st.text(1)),    st.text(2).trimmed(), st.text(3).trimmed(),
-                   st.text(4).trimmed(),           st.text(5).trimmed(), shownDxContent(st.text(6)),
-                   QString::number(st.integer(7)), st.text(8).trimmed(), st.text(9)};
+        r.cells = {shownDxTimeText(st.text(1)),
+                   st.text(2).trimmed(),
+                   st.text(3).trimmed(),
+                   st.text(4).trimmed(),
+                   st.text(5).trimmed(),
+                   shownDxContent(st.text(6)),
+                   QString::number(st.integer(7)),
+                   st.text(8).trimmed(),
+                   st.text(9),
+                   deliveryStateText(DeliveryState(st.integer(10)))};
         r.flag = r.cells.at(Status) == smsSentStatus();
         out.insert(st.integer(0), r);
     }

@@ -13,7 +13,7 @@ class DxHistModel : public PagedListModel
 {
     Q_OBJECT
 public:
-    enum Column { Time, Type, RoomNo, Title, Tel, Content, Parts, Status, Reason, ColumnCount };
+    enum Column { Time, Type, RoomNo, Title, Tel, Content, Parts, Status, Reason, Delivery, ColumnCount };
     static constexpr int SentRole = FlagRole;
 
     explicit DxHistModel(Database& db, QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "core/helpers.h"
 #include "core/peizhi.h"
 #include "core/session.h"
+#include "sms/delivery_reports.h"
 #include "sms/sms_history_model.h"
 #include "widgets/colors.h"
 #include "widgets/dialog_keys.h"
@@ -94,7 +95,7 @@ frmDxHist::frmDxHist(Session& session, QWidget* parent)
 
     // Lists, drop-down lists and date boxes in the colour of fields the user works in.
     for (QWidget* w : std::initializer_list<QWidget*>{ui->ListView1, ui->ListView2, ui->cboDxType, ui->cboDxStatus,
-                                                      ui->txtStart, ui->txtEnd})
+                                                      ui->cboDxReport, ui->txtStart, ui->txtEnd})
         setFieldBackground(w, true);
     for (QLineEdit* box : {ui->txtStart, ui->txtEnd}) {
         // A hidden box keeps its place, so the frame does not change size when 指定 shows it.
@@ -142,6 +143,7 @@ frmDxHist::frmDxHist(Session& session, QWidget* parent)
     const QStringList every = {QStringLiteral("所有")};
     ui->cboDxType->addItems(every + QStringList{reminderSmsType(), groupSmsType()});
     ui->cboDxStatus->addItems(every + QStringList{smsSentStatus(), smsFailedStatus(), smsCancelledStatus()});
+    ui->cboDxReport->addItems(every + QStringList{deliveredText(), undeliveredText(), awaitingReportText()});
     Disp_SjDxStackFromMdb();
 
     TimerRefresh = new QTimer(this);
@@ -200,6 +202,7 @@ DxHistFilter frmDxHist::currentFilter() const
     f.end = dateFromText(strEndDate);
     f.type = ui->cboDxType->currentText();
     f.status = ui->cboDxStatus->currentText();
+    f.delivery = ui->cboDxReport->currentText();
     return f;
 }
 

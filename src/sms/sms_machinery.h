@@ -29,6 +29,7 @@ public:
     bool running() const { return running_; }
     // New settings while running (the queue reads DxTail, DxDayLim and DxStackKeep on every tick).
     void setSettings(const PeiZhi& settings) { engine_.setSettings(settings); }
+    void setPreferences(const Preferences& prefs) { engine_.setPreferences(prefs); }
 
     // Exit: whether to ask before leaving (messages are still queued; a count that fails counts as none).
     bool queueHoldsMessages();

@@ -119,6 +119,23 @@ std::optional<DxStackEntry> GetDxStackTop(Database& db, bool* failed)
     return stackEntryFrom(st);
 }
 
+std::optional<DxStackEntry> GetDxStackTopSendNow(Database& db)
+{
+    Statement st = db.prepare(QStringLiteral("SELECT ") + QLatin1String(kStackColumns) +
+                              QStringLiteral(" FROM SjDxStack WHERE StackId IN (SELECT StackId FROM SjDxStackNow) "
+                                             "ORDER BY StackId LIMIT 1"));
+    if (!st.next())
+        return std::nullopt;
+    return stackEntryFrom(st);
+}
+
+bool MarkDxStackSendNow(Database& db, qint64 stackId)
+{
+    Statement st = db.prepare(QStringLiteral("INSERT OR IGNORE INTO SjDxStackNow (StackId) VALUES (?)"));
+    st.bind(1, stackId);
+    return st.exec();
+}
+
 bool ReadDxStack(Database& db, QVector<DxStackEntry>& out)
 {
     Statement st = db.prepare(QStringLiteral("SELECT ") + QLatin1String(kStackColumns) +

@@ -89,6 +89,11 @@ bool IsInDxStack(Database& db, const DxQueueItem& item);
 
 // The oldest entry; nothing when the queue is empty. `failed` tells an empty queue from a read failure.
 std::optional<DxStackEntry> GetDxStackTop(Database& db, bool* failed = nullptr);
+// The oldest entry the landlord chose to send during quiet hours; nothing when there is none (or on a read
+// failure: the entry then waits for the morning like the rest).
+std::optional<DxStackEntry> GetDxStackTopSendNow(Database& db);
+// Marks a queued entry to be sent during quiet hours. The mark goes with the entry.
+bool MarkDxStackSendNow(Database& db, qint64 stackId);
 bool DelDxStackFromMdb(Database& db, qint64 stackId);
 bool ClearDxStackFromMdb(Database& db);
 // Number of queued entries; 0 when the queue cannot be read.

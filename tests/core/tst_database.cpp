@@ -35,8 +35,8 @@ void DatabaseTest::newFileHasTablesAndRows()
     QStringList tables;
     while (st.next())
         tables << st.text(0);
-    QCOMPARE(tables, QStringList({"ChuZu", "Fee", "PeiZhi", "SjDxHaveSend", "SjDxStack", "SjDxStackPart", "dxhistory",
-                                  "fangjian"}));
+    QCOMPARE(tables, QStringList({"ChuZu", "Fee", "PeiZhi", "SjDxHaveSend", "SjDxReport", "SjDxStack", "SjDxStackNow",
+                                  "SjDxStackPart", "dxhistory", "fangjian"}));
     Statement cols = t.db().prepare(QStringLiteral("SELECT * FROM PeiZhi"));
     QVERIFY(cols.next());
     QCOMPARE(cols.columnCount(), 32); // ID and the 31 settings

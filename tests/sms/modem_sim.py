@@ -30,6 +30,9 @@ Misbehaviour, as real devices show it:
                         under the same --link path and in the --port-file, set up afresh (echo on)
   --delay MS            every answer waits this long
   --ring-every MS       an unsolicited "\r\nRING\r\n" this often, as on an incoming call
+  --reports MODE        a status report (+CDS) for every accepted PDU that asks for one, as the network sends
+                        it: "delivered", "failed" (TP-ST 0x41), "none" (never), "late" (delivered, but only after
+                        the answer to the next PDU), "unknown" (delivered, for a reference never given)
 
 Every command and every PDU received is written as one JSON line to --log, for the tests to check:
   {"kind": "command", "text": "AT+CMGF=0"}
@@ -54,6 +57,25 @@ import tty
 CR, LF, CTRL_Z, ESC = b"\r", b"\n", b"\x1a", b"\x1b"
 OK = b"\r\nOK\r\n"
 ERROR = b"\r\nERROR\r\n"
+
+
+def encode_semi_octets(digits):
+    if len(digits) % 2:
+        digits += "F"
+    return "".join(digits[i + 1] + digits[i] for i in range(0, len(digits), 2))
+
+
+def time_stamp():
+    t = time.localtime()
+    fields = "%02d%02d%02d%02d%02d%02d00" % (t.tm_year % 100, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec)
+    return encode_semi_octets(fields)
+
+
+def status_report(ref, number, toa, status):
+    """An SMS-STATUS-REPORT as a modem passes it on: "+CDS: <length>" and the PDU, no service centre."""
+    stamp = time_stamp()
+    pdu = "0006%02X%02X%s%s%s%s%02X" % (ref, len(number), toa, encode_semi_octets(number), stamp, stamp, status)
+    return b"\r\n+CDS: %d\r\n%s\r\n" % (len(pdu) // 2 - 1, pdu.encode("ascii"))
 
 
 def decode_semi_octets(data, digit_count):
@@ -134,6 +156,7 @@ class Modem:
         self.return_at = None
         self.stopping = False
         self.next_ring = None
+        self.late_report = None  # --reports late: sent after the next answer
         self.open_line()
 
     # --- the line -------------------------------------------------------------------------------------------
@@ -306,11 +329,27 @@ class Modem:
             entry["ref"] = self.next_ref
             self.accepted += 1
             self.send(b"\r\n+CMGS: %d\r\n" % self.next_ref + OK)
+            self.report(hex_text, entry)
             self.next_ref = self.next_ref % 255 + 1
         else:
             entry["refusal"] = refusal
             self.send(b"\r\n" + self.args.refusal.encode("latin-1") + b"\r\n" if self.args.refusal else ERROR)
         self.record(entry)
+
+    def report(self, hex_text, entry):
+        mode = self.args.reports
+        late, self.late_report = self.late_report, None
+        if late:
+            self.send(late)
+        # TP-SRR, bit 5 of the first octet after the (empty) service-centre field.
+        if mode in (None, "none") or not int(hex_text[2:4], 16) & 0x20:
+            return
+        ref = (self.next_ref + 100) % 256 if mode == "unknown" else self.next_ref
+        line = status_report(ref, entry["number"], entry["toa"], 0x41 if mode == "failed" else 0x00)
+        if mode == "late":
+            self.late_report = line
+        else:
+            self.send(line)
 
     # --- main loop ------------------------------------------------------------------------------------------
 
@@ -373,6 +412,7 @@ def parse_args(argv):
     p.add_argument("--return-after", type=float, default=2.0, metavar="SECONDS")
     p.add_argument("--delay", type=int, default=0, metavar="MS")
     p.add_argument("--ring-every", type=int, default=0, metavar="MS")
+    p.add_argument("--reports", choices=["delivered", "failed", "none", "late", "unknown"], default=None)
     return p.parse_args(argv)
 
 

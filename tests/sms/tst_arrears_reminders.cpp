@@ -119,6 +119,8 @@ private Q_SLOTS:
     void prune_data();
     void prune();
     void scheduleTicks();
+    void nightScan_data();
+    void nightScan();
 };
 
 void ArrearsRemindersTest::periodEnd_data()
@@ -457,6 +459,38 @@ void ArrearsRemindersTest::scheduleTicks()
     schedule.setSettings(p);
     schedule.tmrQianFeeDxTimer();
     QCOMPARE(t.count(QStringLiteral("SjDxStack")), 0);
+}
+
+void ArrearsRemindersTest::nightScan_data()
+{
+    QTest::addColumn<bool>("quietNights");
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<int>("queued");
+
+    QTest::newRow("20:59") << true << "2014-03-12 20:59" << 1;
+    QTest::newRow("21:00") << true << "2014-03-12 21:00" << 0;
+    QTest::newRow("midnight") << true << "2014-03-13 00:00" << 0;
+    QTest::newRow("07:59") << true << "2014-03-13 07:59" << 0;
+    QTest::newRow("08:00") << true << "2014-03-13 08:00" << 1;
+    QTest::newRow("quiet nights off, 23:00") << false << "2014-03-12 23:00" << 1;
+}
+
+// A scan in a quiet night queues nothing; the morning's scan writes the reminder.
+void ArrearsRemindersTest::nightScan()
+{
+    QFETCH(bool, quietNights);
+    QFETCH(QString, now);
+    QFETCH(int, queued);
+    TestDb t;
+    addTenancy(t, TenancyCase());
+    ManualClock clock(at(qPrintable(now)));
+    ReminderSchedule schedule(t.db(), clock);
+    schedule.setSettings(settingsFor(t));
+    Preferences prefs;
+    prefs.quietNights = quietNights;
+    schedule.setPreferences(prefs);
+    schedule.tmrQianFeeDxTimer();
+    QCOMPARE(t.count(QStringLiteral("SjDxStack")), queued);
 }
 
 QTEST_GUILESS_MAIN(ArrearsRemindersTest)

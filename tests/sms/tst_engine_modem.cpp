@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "modem_sim_fixture.h"
 #include "sms/com_channel.h"
+#include "sms/delivery_reports.h"
 #include "sms/pdu.h"
 #include "sms/sms_clock.h"
 #include "test_db.h"
@@ -148,6 +149,8 @@ class EngineModemTest : public QObject
 private Q_SLOTS:
     void firstSendSixCommandsLaterTwo();
     void cnmiErrorStillSetsUp();
+    void deliveryReports_data();
+    void deliveryReports();
     void longMessagesGoOutWholeAndAreRecordedOnce_data();
     void longMessagesGoOutWholeAndAreRecordedOnce();
     void failureAfterFortySecondsRecordedOnceThenUpdated();
@@ -164,7 +167,7 @@ void EngineModemTest::firstSendSixCommandsLaterTwo()
     r.queue(QStringLiteral("第一条 abc"));
     r.queue(QStringLiteral("第二条"));
     QVERIFY(r.drain());
-    QCOMPARE(r.sim.commands(), (QStringList{"AT", "ATE0", "AT+CMGF=0", "AT+CNMI=0,0,0,0,0",
+    QCOMPARE(r.sim.commands(), (QStringList{"AT", "ATE0", "AT+CMGF=0", "AT+CNMI=2,1,0,1,0",
                                             cmgs(QStringLiteral("第一条 abc")), cmgs(QStringLiteral("第二条"))}));
     QCOMPARE(r.pduTexts(), (QStringList{"第一条 abc", "第二条"}));
     const auto pdus = r.sim.pdus();
@@ -181,9 +184,54 @@ void EngineModemTest::cnmiErrorStillSetsUp()
     QVERIFY(r.start({"--cnmi-error"}));
     r.queue(QStringLiteral("你好"));
     QVERIFY(r.drain());
+    // Refused the routing of reports, the device is set up without them.
+    QCOMPARE(r.sim.commands().mid(3, 2), (QStringList{"AT+CNMI=2,1,0,1,0", "AT+CNMI=0,0,0,0,0"}));
     QCOMPARE(r.pduTexts(), QStringList{"你好"});
     QCOMPARE(r.history().size(), 1);
     QCOMPARE(r.history()[0].rec.strStatus, smsSentStatus());
+}
+
+void EngineModemTest::deliveryReports_data()
+{
+    QTest::addColumn<QString>("mode"); // what the network reports
+    QTest::addColumn<bool>("asked");   // the landlord's setting
+    QTest::addColumn<QStringList>("states");
+
+    const QString delivered = QStringLiteral("已送达");
+    const QString failed = QStringLiteral("未送达");
+    const QString waiting = QStringLiteral("等待回执");
+    QTest::newRow("delivered") << "delivered" << true << QStringList{delivered, delivered};
+    QTest::newRow("failed") << "failed" << true << QStringList{failed, failed};
+    QTest::newRow("no report") << "none" << true << QStringList{waiting, waiting};
+    // The first report arrives during the second send; the second's would come with a third.
+    QTest::newRow("late") << "late" << true << QStringList{delivered, waiting};
+    QTest::newRow("unknown reference") << "unknown" << true << QStringList{waiting, waiting};
+    QTest::newRow("reports off") << "delivered" << false << QStringList{QString(), QString()};
+}
+
+// Each message's delivery as the network reports it, matched by reference and recipient; a report for
+// nothing sent is no fault.
+void EngineModemTest::deliveryReports()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, asked);
+    QFETCH(QStringList, states);
+    Rig r;
+    QVERIFY(r.start({"--reports", mode}));
+    Preferences prefs;
+    prefs.quietNights = false;
+    prefs.deliveryReports = asked;
+    r.engine->setPreferences(prefs);
+    r.queue(QStringLiteral("一"));
+    r.queue(QStringLiteral("二"));
+    QVERIFY(r.drain());
+    QTest::qWait(500); // what the device sends after its last answer
+    QStringList got;
+    for (const DxHistRow& row : r.history())
+        got << deliveryStateText(DxDeliveryState(r.t.db(), row.Id));
+    QCOMPARE(got, states);
+    QCOMPARE(r.sim.commands().at(3), asked ? QStringLiteral("AT+CNMI=2,1,0,1,0") : QStringLiteral("AT+CNMI=0,0,0,0,0"));
+    QCOMPARE(r.messages, QStringList(2, QStringLiteral("[卡1]群发短信发送成功")));
 }
 
 void EngineModemTest::longMessagesGoOutWholeAndAreRecordedOnce_data()

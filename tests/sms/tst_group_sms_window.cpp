@@ -1,5 +1,6 @@
 // The group-SMS panel of the main window with the room list's check boxes: what a registered device allows,
 // the temporary numbers, the message box and its placeholders, and what cmdSend leaves in the send queue.
+#include "core/clock.h"
 #include "core/peizhi.h"
 #include "sms_test_support.h"
 #include "widgets/prompt.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void placeholderLabels();
     void sendQueuesOnePerRecipient();
     void sendFailureTellsHowManyWereQueued();
+    void sendInQuietHours_data();
+    void sendInQuietHours();
 };
 
 // Without a device the whole panel is off and empty; registering enables it, forgetting the device clears
@@ -442,6 +445,42 @@ void GroupSmsWindowTest::sendFailureTellsHowManyWereQueued()
     QCOMPARE(queueRows(f.t).size(), 1);
     QCOMPARE(Prompt::shown().last(), QStringLiteral("数据库访问故障,短信群发中断,只有1条短信已发送至手机/"
                                                     "短信猫短信发送队列,请通过短信记录窗口查看短信发送结果"));
+}
+
+void GroupSmsWindowTest::sendInQuietHours_data()
+{
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("sendNow");
+    QTest::addColumn<int>("marked");
+
+    QTest::newRow("daytime: no question") << QTime(9, 0) << false << false << 0;
+    QTest::newRow("night, now") << QTime(22, 0) << true << true << 2;
+    QTest::newRow("night, in the morning") << QTime(22, 0) << true << false << 0;
+}
+
+// A group message sent in quiet hours asks whether to send now; "now" marks the messages to go out at night.
+void GroupSmsWindowTest::sendInQuietHours()
+{
+    QFETCH(QTime, now);
+    QFETCH(bool, asked);
+    QFETCH(bool, sendNow);
+    QFETCH(int, marked);
+    MainWindowFixture f;
+    openRegistered(f);
+    Clock::setNow(QDateTime(QDate(2014, 9, 1), now));
+    f.get<QPushButton>("cmdAllSel")->click();
+    typeTmp(f, QStringLiteral("13912345678"), true);
+    typeMessage(f, QStringLiteral("停水通知"));
+    Prompt::setNextAnswer(QMessageBox::Yes);
+    Prompt::setNextAnswer(sendNow ? QMessageBox::Yes : QMessageBox::No);
+    f.get<QPushButton>("cmdSend")->click();
+    Prompt::clearAnswers();
+    QCOMPARE(queueRows(f.t).size(), 2);
+    const QString question =
+        QStringLiteral("现在是夜间免打扰时段,是否立即发送这些短信?\n选择\"否\",短信在明早08:00以后发送。");
+    QCOMPARE(Prompt::shown().contains(question), asked);
+    QCOMPARE(f.t.count(QStringLiteral("SjDxStackNow")), marked);
 }
 
 QTEST_MAIN(GroupSmsWindowTest)

@@ -44,6 +44,9 @@ private Q_SLOTS:
     void dxHead();
     void splitDxContent_data();
     void splitDxContent();
+    void statusReportRequest();
+    void decodeStatusReport_data();
+    void decodeStatusReport();
 };
 
 void PduTest::getPduTel_data()
@@ -260,6 +263,69 @@ void PduTest::splitDxContent()
         QVERIFY(!part.back().isHighSurrogate());
         QVERIFY(!part.at(DxHead(tail).size()).isLowSurrogate());
     }
+}
+
+// The request for a status report is one bit of the first octet.
+void PduTest::statusReportRequest()
+{
+    QVERIFY(BuildSubmitPdu("8613812345678", "91", "abc", true).startsWith("0031"));
+    QVERIFY(BuildSubmitPdu("8613812345678", "91", "abc", false).startsWith("0011"));
+    QCOMPARE(BuildSubmitPdu("8613812345678", "91", "abc", false).mid(4),
+             BuildSubmitPdu("8613812345678", "91", "abc").mid(4));
+}
+
+void PduTest::decodeStatusReport_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("reference");
+    QTest::addColumn<QString>("recipient");
+    QTest::addColumn<QDateTime>("reportAt");
+    QTest::addColumn<int>("outcome");
+
+    const int delivered = int(StatusReport::Outcome::Delivered);
+    const int trying = int(StatusReport::Outcome::StillTrying);
+    const int failed = int(StatusReport::Outcome::Failed);
+    // Reference 12 to 8613812345678, taken 2026-03-05 10:00:00, reported 10:00:07 (zone +8 h).
+    const QString body = QStringLiteral("060C0D91683118325476F8") + "62305001000023" + "62305001007023";
+    const QDateTime at(QDate(2026, 3, 5), QTime(10, 0, 7));
+    const QString ours = QStringLiteral("8613812345678");
+    QTest::newRow("delivered, no centre") << "00" + body + "00" << true << 12 << ours << at << delivered;
+    QTest::newRow("delivered, with centre")
+        << "0891683108200105F0" + body + "00" << true << 12 << ours << at << delivered;
+    QTest::newRow("delivered, the centre field left out") << body + "00" << true << 12 << ours << at << delivered;
+    QTest::newRow("last delivered code") << "00" + body + "1F" << true << 12 << ours << at << delivered;
+    QTest::newRow("still trying") << "00" + body + "20" << true << 12 << ours << at << trying;
+    QTest::newRow("last still-trying code") << "00" + body + "3F" << true << 12 << ours << at << trying;
+    QTest::newRow("failed") << "00" + body + "40" << true << 12 << ours << at << failed;
+    QTest::newRow("failed, no more tries") << "00" + body + "65" << true << 12 << ours << at << failed;
+    QTest::newRow("a modem's own example")
+        << "0006D60B911326880736F4111011719551401110117195714000" << true << 0xD6 << "31628870634"
+        << QDateTime(QDate(2011, 1, 11), QTime(17, 59, 17)) << delivered;
+    QTest::newRow("cut short") << "00" + body << false << 0 << QString() << QDateTime() << 0;
+    QTest::newRow("a received message, not a report")
+        << "0004" + body.mid(2) + "00" << false << 0 << QString() << QDateTime() << 0;
+    QTest::newRow("not hexadecimal") << "00" + body.left(20) + "ZZ" + body.mid(22) + "00" << false << 0 << QString()
+                                     << QDateTime() << 0;
+    QTest::newRow("empty") << "" << false << 0 << QString() << QDateTime() << 0;
+}
+
+void PduTest::decodeStatusReport()
+{
+    QFETCH(QString, hex);
+    QFETCH(bool, valid);
+    QFETCH(int, reference);
+    QFETCH(QString, recipient);
+    QFETCH(QDateTime, reportAt);
+    QFETCH(int, outcome);
+    const StatusReport r = DecodeStatusReport(hex);
+    QCOMPARE(r.valid, valid);
+    if (!valid)
+        return;
+    QCOMPARE(r.reference, reference);
+    QCOMPARE(r.recipient, recipient);
+    QCOMPARE(r.reportAt, reportAt);
+    QCOMPARE(int(r.outcome()), outcome);
 }
 
 QTEST_APPLESS_MAIN(PduTest)

@@ -94,7 +94,7 @@ QStringList setUpCommands()
 {
     return {QStringLiteral("\x1b"
                            "AT"),
-            QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CNMI=0,0,0,0,0")};
+            QStringLiteral("ATE0"), QStringLiteral("AT+CMGF=0"), QStringLiteral("AT+CNMI=2,1,0,1,0")};
 }
 
 // The two commands of one part, as the device must receive them.
@@ -136,6 +136,9 @@ private Q_SLOTS:
     void queuePausesAndClosingHoldsIt();
     void busyIndicator();
     void stoppingClearsTheBusyIndicator();
+    void quietNights_data();
+    void quietNights();
+    void waitingThroughTheNightKeepsTheEntry();
 };
 
 void SendEngineTest::firstSendSetsUpLaterSendsTwoCommands()
@@ -170,6 +173,7 @@ void SendEngineTest::setUpFailures_data()
     QTest::addColumn<bool>("opens");
     QTest::addColumn<bool>("setsUp");
     QTest::newRow("ERROR to AT+CNMI still sets up") << "AT+CNMI" << true << true;
+    QTest::newRow("ERROR to the reports form still sets up") << "AT+CNMI=2" << true << true;
     QTest::newRow("ERROR to ATE0") << "ATE0" << true << false;
     QTest::newRow("ERROR to AT+CMGF") << "AT+CMGF" << true << false;
     QTest::newRow("silent device") << "" << true << false;
@@ -709,6 +713,100 @@ void SendEngineTest::stoppingClearsTheBusyIndicator()
     r.engine->queueTick();
     r.engine->busyTick();
     QCOMPARE(r.busy.last(), QStringLiteral(">"));
+}
+
+void SendEngineTest::quietNights_data()
+{
+    QTest::addColumn<bool>("quietOn");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<QList<bool>>("marked"); // per entry queued, in order: chosen to go now
+    QTest::addColumn<QStringList>("sentAtNow");
+
+    using Marks = QList<bool>;
+    QTest::newRow("queued at 20:59, sent at once")
+        << true << QTime(20, 59) << Marks{false, false} << QStringList{"1", "2"};
+    QTest::newRow("queued at 21:00, waits") << true << QTime(21, 0) << Marks{false, false} << QStringList{};
+    QTest::newRow("midnight") << true << QTime(0, 0) << Marks{false} << QStringList{};
+    QTest::newRow("a minute before the earliest hour") << true << QTime(7, 59) << Marks{false} << QStringList{};
+    QTest::newRow("on the earliest hour") << true << QTime(8, 0) << Marks{false} << QStringList{"1"};
+    QTest::newRow("marked ones go, the rest keep their order")
+        << true << QTime(23, 0) << Marks{false, true, false, true} << QStringList{"2", "4"};
+    QTest::newRow("quiet nights off") << false << QTime(23, 0) << Marks{false, false} << QStringList{"1", "2"};
+}
+
+// In quiet hours the queue sends only what the landlord chose to send now; the rest goes in the morning, in
+// queue order.
+void SendEngineTest::quietNights()
+{
+    QFETCH(bool, quietOn);
+    QFETCH(QTime, now);
+    QFETCH(QList<bool>, marked);
+    QFETCH(QStringList, sentAtNow);
+
+    Rig r;
+    r.settings.DxSendTime = QStringLiteral("08:00");
+    r.engine->setSettings(r.settings);
+    Preferences prefs;
+    prefs.quietNights = quietOn;
+    r.engine->setPreferences(prefs);
+    const QDate day = kStart.date().addDays(1); // the clock only moves on
+    r.clock.set(QDateTime(day, now));
+    QStringList all;
+    for (int i = 0; i < marked.size(); ++i) {
+        all << QString::number(i + 1);
+        r.queue(all.last());
+        if (marked.at(i))
+            QVERIFY(MarkDxStackSendNow(r.t.db(), r.t.db().lastInsertId()));
+    }
+    const auto drain = [&r] {
+        for (int i = 0; i < 20; ++i) {
+            r.clock.advance(4000);
+            if (!r.sendNext())
+                break;
+        }
+    };
+    const auto sent = [&r] {
+        QStringList contents;
+        for (const DxHistRow& row : r.history())
+            contents << row.rec.strContent;
+        return contents;
+    };
+    drain();
+    QCOMPARE(sent(), sentAtNow);
+    const bool waits = sentAtNow.size() < all.size();
+    QCOMPARE(r.engine->waitsForMorning(), waits);
+    QCOMPARE(r.messages.count(QStringLiteral("夜间免打扰,短信队列等待至明早08:00发送")), waits ? 1 : 0);
+
+    // The morning sends the rest in queue order.
+    QDateTime morning(day, QTime(8, 0));
+    if (now >= QTime(8, 0))
+        morning = morning.addDays(1);
+    r.clock.set(morning);
+    drain();
+    QStringList expected = sentAtNow;
+    for (const QString& c : all)
+        if (!expected.contains(c))
+            expected << c;
+    QCOMPARE(sent(), expected);
+    QVERIFY(!r.engine->waitsForMorning());
+}
+
+// An entry that may wait one day would expire at 01:00, in the night it may not be sent in: it waits for the
+// morning and goes then.
+void SendEngineTest::waitingThroughTheNightKeepsTheEntry()
+{
+    Rig r;
+    r.settings.DxStackKeep = 1;
+    r.settings.DxSendTime = QStringLiteral("08:00");
+    r.engine->setSettings(r.settings);
+    r.engine->setPreferences(Preferences{});
+    r.clock.set(QDateTime(kStart.date(), QTime(21, 30)));
+    r.queue(QStringLiteral("晚上"));
+    QVERIFY(!r.sendNext());
+    r.clock.set(QDateTime(kStart.date().addDays(1), QTime(8, 0)));
+    QVERIFY(r.sendNext());
+    QCOMPARE(r.history().size(), 1);
+    QCOMPARE(r.history().first().rec.strStatus, smsSentStatus());
 }
 
 QTEST_GUILESS_MAIN(SendEngineTest)

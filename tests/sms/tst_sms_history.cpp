@@ -151,7 +151,7 @@ void SmsHistoryTest::modelPages()
     DxHistModel model(t.db());
     QVERIFY(model.query({}, kToday));
     QCOMPARE(model.rowCount(), 600);
-    QCOMPARE(model.columnCount(), 9);
+    QCOMPARE(model.columnCount(), 10); // the last one, 回执, shows the delivery report
     QCOMPARE(model.headerData(5, Qt::Horizontal).toString(), QStringLiteral("短信内容"));
     // Rows on both sides of the page edges, read out of order.
     for (int row : {599, 0, 255, 256, 511, 512, 300}) {

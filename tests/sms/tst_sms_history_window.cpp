@@ -5,6 +5,7 @@
 #include "core/peizhi.h"
 #include "keys.h"
 #include "offscreen_screens.h"
+#include "sms/delivery_reports.h"
 #include "sms/pdu.h"
 #include "sms/sms_history_model.h"
 #include "sms/sms_history_window.h"
@@ -147,6 +148,8 @@ private Q_SLOTS:
     void filters_data();
     void filters();
     void datePickerSetsFilter();
+    void deliveryColumnAndFilter_data();
+    void deliveryColumnAndFilter();
     void longTextCutButCopiedAndResentWhole();
     void resendSkipsReminders();
     void commandsFollowListAndDevice_data();
@@ -298,6 +301,54 @@ void SmsHistoryWindowTest::filters()
     f.get<QComboBox>("cboDxStatus")->setCurrentText(QStringLiteral("所有"));
     f.press("cmdQuery");
     QCOMPARE(f.column().size(), 7);
+}
+
+void SmsHistoryWindowTest::deliveryColumnAndFilter_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QStringList>("contents");
+    QTest::newRow("every one") << "所有"
+                               << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "today"};
+    QTest::newRow("delivered") << "已送达" << QStringList{"22"};
+    QTest::newRow("undelivered") << "未送达" << QStringList{"23"};
+    QTest::newRow("awaiting a report") << "等待回执" << QStringList{"today"};
+}
+
+// The 回执 column shows each message's delivery report; the filter narrows the list to one state.
+void SmsHistoryWindowTest::deliveryColumnAndFilter()
+{
+    QFETCH(QString, choice);
+    QFETCH(QStringList, contents);
+    HistFixture f;
+    addFilterRows(f);
+    // History rows 4 ("22") delivered, 6 ("23") failed, 8 ("today") without a report yet.
+    const QString tel = QStringLiteral("8613812345678");
+    for (int row : {4, 6, 8}) {
+        QVERIFY(RecordDxPartReference(f.t.db(), row, 0, row, tel, kNow));
+        QVERIFY(LinkDxReports(f.t.db(), row, row));
+    }
+    for (int row : {4, 6}) {
+        StatusReport r;
+        r.valid = true;
+        r.reference = row;
+        r.recipient = tel;
+        r.reportAt = kNow;
+        r.status = row == 4 ? 0x00 : 0x45;
+        QCOMPARE(ApplyStatusReport(f.t.db(), r, kNow), ReportMatch::Matched);
+    }
+    f.open();
+    QCOMPARE(f.get<QComboBox>("cboDxReport")->count(), 4);
+    QCOMPARE(f.list()->model()->headerData(DxHistModel::Delivery, Qt::Horizontal).toString(), QStringLiteral("回执"));
+    f.get<QComboBox>("cboDxReport")->setCurrentText(choice);
+    f.press("cmdQuery");
+    QStringList expected;
+    for (const QString& c : contents)
+        expected << QStringLiteral("【物业】") + c;
+    QCOMPARE(f.column(), expected);
+    QStringList shown;
+    for (const QString& c : contents)
+        shown << (c == "22" ? "已送达" : c == "23" ? "未送达" : c == "today" ? "等待回执" : "");
+    QCOMPARE(f.column(DxHistModel::Delivery), shown);
 }
 
 void SmsHistoryWindowTest::datePickerSetsFilter()

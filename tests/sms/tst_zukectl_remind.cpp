@@ -1,6 +1,7 @@
 // zukectl sms remind on an imported database, then the queue sent through the modem simulator.
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "modem_sim_fixture.h"
 #include "sms/sms_store.h"
 #include "test_db.h"
@@ -110,6 +111,10 @@ void ZukectlRemindTest::remindThenSend()
     QVERIFY(
         SaveDxUser(t.db(), settings, QStringLiteral("1"), QStringLiteral("SIM"), sim.portName(), QStringLiteral("0")));
 
+    // A scan in a quiet night queues nothing.
+    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", today.toString(Qt::ISODate) + QStringLiteral(" 22:00")}),
+             QStringList{QStringLiteral("quiet night until ") + today.addDays(1).toString(Qt::ISODate) +
+                         QStringLiteral(" 08:00:00: nothing queued")});
     const QString now = today.toString(Qt::ISODate) + QStringLiteral(" 12:00");
     const QStringList queued = zukectl({"sms", "remind", "--db", db, "--now", now});
     QCOMPARE(queued.size(), 2);
@@ -117,6 +122,10 @@ void ZukectlRemindTest::remindThenSend()
     QVERIFY(queued.first().startsWith(QString::number(czID) + "\t1\t" + today.addDays(-1).toString(Qt::ISODate) +
                                       "\t101\t"));
 
+    // The sender keeps the real clock, which may be in the night.
+    Preferences daytime;
+    daytime.quietNights = false;
+    QVERIFY(writePreferences(preferencesPathFor(db), daytime));
     const zuke::test::ZukectlRun run =
         zuke::test::runZukectl(QStringLiteral(ZUKECTL), {"sms", "run", "--until-idle", "--timeout", "60", "--db", db},
                                {QStringLiteral("ZUKE_SMS_TIME_LAPSE=10")});

@@ -2,7 +2,9 @@
 #include "core/database.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "modem_sim_fixture.h"
+#include "sms/delivery_reports.h"
 #include "sms/pdu.h"
 #include "sms/sms_store.h"
 #include "test_db.h"
@@ -31,8 +33,20 @@ QProcessEnvironment environment()
     return env;
 }
 
+// The tests run at any hour: quiet nights stay off unless a test chose them for its database.
+void daytimeUnlessChosen(const QString& db)
+{
+    const QString ini = preferencesPathFor(db);
+    if (db.startsWith(QLatin1Char('/')) && QFileInfo(QFileInfo(db).path()).isDir() && !QFileInfo::exists(ini)) {
+        Preferences prefs;
+        prefs.quietNights = false;
+        QVERIFY(writePreferences(ini, prefs));
+    }
+}
+
 void startZukectl(QProcess& p, const QStringList& args, const QString& db)
 {
+    daytimeUnlessChosen(db);
     p.setProcessEnvironment(environment());
     p.start(QStringLiteral(ZUKECTL), QStringList{QStringLiteral("sms")} + args + QStringList{"--db", db});
 }
@@ -100,6 +114,7 @@ private Q_SLOTS:
     void killedSenderLosesNothing();
     void headOverTheDayLimitDoesNotStallTheQueue();
     void runStopsWhenOnlyTomorrowsMessagesRemain();
+    void runStopsWhenOnlyMorningMessagesRemain();
     void killedMidMessageResumesFromThePartInFlight();
     void helpListsEverySmsCommand_data();
     void helpListsEverySmsCommand();
@@ -172,7 +187,11 @@ void ZukectlSmsTest::statusListAndHistory()
     rec.strStatus = smsSentStatus();
     QVERIFY(AddDxHistToMdb(t.db(), rec, QDateTime(QDate(2026, 3, 5), QTime(9, 30))));
     QCOMPARE(zukectl({"history"}, t.path()).lines,
-             QStringList{"2026-03-05 09:30:00\t欠费短信\tA101\t张三\t13812345678\t【物业】请缴房租\t1\t发送成功\t"});
+             QStringList{"2026-03-05 09:30:00\t欠费短信\tA101\t张三\t13812345678\t【物业】请缴房租\t1\t发送成功\t\t"});
+    // The last field is the message's delivery, once its parts were sent asking for a report.
+    QVERIFY(RecordDxPartReference(t.db(), 1, 0, 7, QStringLiteral("8613812345678"), QDateTime::currentDateTime()));
+    QVERIFY(LinkDxReports(t.db(), 1, 1)); // the history row above, the first
+    QVERIFY(zukectl({"history"}, t.path()).lines.value(0).endsWith(QStringLiteral("\t发送成功\t\t等待回执")));
 }
 
 void ZukectlSmsTest::runWithoutDeviceRefuses()
@@ -379,6 +398,41 @@ void ZukectlSmsTest::runStopsWhenOnlyTomorrowsMessagesRemain()
     QCOMPARE(status.mid(1), (QStringList{"queued\t2", "sent today\t2", "daily limit\t3",
                                          "queue\twaits for the daily limit: the next message needs 2 parts, 1 "
                                          "left today"}));
+}
+
+// In quiet hours the sender sends what the landlord chose to send now and ends with the waiting code; the
+// status says the queue waits for the morning.
+void ZukectlSmsTest::runStopsWhenOnlyMorningMessagesRemain()
+{
+    TestDb t;
+    ModemSim sim;
+    QVERIFY(sim.start());
+    registerDevice(t, sim.portName());
+    // Quiet from this hour until two hours on, whatever the hour the test runs at.
+    const int hour = QTime::currentTime().hour();
+    Preferences prefs;
+    prefs.quietFrom = QTime(hour, 0);
+    QVERIFY(writePreferences(preferencesPathFor(t.path()), prefs));
+    const QTime morning((hour + 2) % 24, 0);
+    Statement st = t.db().prepare(QStringLiteral("UPDATE PeiZhi SET DxSendTime = ?"));
+    st.bind(1, morning.toString(QStringLiteral("HH:mm")));
+    QVERIFY(st.exec());
+    for (const char* text : {"一", "二", "三"})
+        QCOMPARE(zukectl({"queue", "--to", "13812345678", QString::fromUtf8(text)}, t.path()).code, 0);
+    QVector<DxStackEntry> queued;
+    QVERIFY(ReadDxStack(t.db(), queued));
+    QVERIFY(MarkDxStackSendNow(t.db(), queued.at(1).StackId)); // "二" goes now
+
+    const QString waits = QStringLiteral("夜间免打扰,短信队列等待至明早") + morning.toString(QStringLiteral("HH:mm")) +
+                          QStringLiteral("发送");
+    const Result r = zukectl({"run", "--until-idle", "--timeout", "60"}, t.path());
+    QVERIFY2(r.code == 4, qPrintable(r.lines.join('\n') + r.errors));
+    QCOMPARE(r.lines, (QStringList{"[卡1]群发短信发送成功", waits}));
+    const QList<QJsonObject> sent = sim.pdus(true);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().value(QStringLiteral("text")).toString(), QStringLiteral("二"));
+    QCOMPARE(GetDxStackCount(t.db()), 2);
+    QCOMPARE(zukectl({"status"}, t.path()).lines.last(), QStringLiteral("queue\t") + waits);
 }
 
 // The sender is killed (SIGKILL) at 20 random moments while it sends four- and three-part messages, and started

@@ -1,6 +1,7 @@
 // zukectl sms detect and forget: their lines, exit codes and what they store.
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "modem_sim_fixture.h"
 #include "sms/device_probe.h"
 #include "sms/sms_store.h"
@@ -137,6 +138,9 @@ void ZukectlSmsDeviceTest::forgetRefusedWhileAnotherProgramSends()
     QVERIFY(sim.start());
     QVERIFY(registerSmsDevice(t, sim.portName()));
     QVERIFY(queueGroupMessage(t, QStringLiteral("正在发送")));
+    Preferences daytime; // the sender must send whatever the hour the test runs at
+    daytime.quietNights = false;
+    QVERIFY(writePreferences(preferencesPathFor(t.path()), daytime));
     QProcess sender;
     sender.start(QStringLiteral(ZUKECTL), {"sms", "run", "--timeout", "60", "--db", t.path()});
     QVERIFY(sim.waitForPdus(1, true)); // it holds its lock from before it talks to the device
