@@ -20,6 +20,7 @@ struct DxHistFilter
     QDate end;
     QString type;
     QString status;
+    bool operator==(const DxHistFilter&) const = default;
 };
 
 // The sending times the filter takes: [from, to).
