@@ -61,15 +61,16 @@ void BM_StartUp(benchmark::State& state)
         zuke::bench::resetPeakResident();
         const qint64 before = zuke::bench::residentKiB();
         state.ResumeTiming();
+        // As the program starts: the connection that compacted goes on as the program's.
         zuke::DatabaseLock lock;
+        zuke::Database db;
         if (lock.tryLock(path) != zuke::DatabaseLock::Result::Held ||
-            zuke::CompactMdb(path, kKey) != zuke::CompactOutcome::Compacted) {
+            zuke::CompactMdb(path, kKey, {}, &lock, &db) != zuke::CompactOutcome::Compacted || !db.isOpen()) {
             state.SkipWithError("compaction failed");
             return;
         }
-        zuke::Database db;
         zuke::PeiZhi rec;
-        if (!zuke::OpenMdb(db, path, kKey) || !zuke::LoadPeiZhi(db, rec) ||
+        if (!zuke::LoadPeiZhi(db, rec) ||
             !zuke::loadRoomList(db, zuke::SearchNone, QString(), rec, QDate(2026, 1, 1)).ok) {
             state.SkipWithError("start-up failed");
             return;
