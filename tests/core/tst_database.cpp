@@ -260,7 +260,6 @@ void DatabaseTest::latestFeeTiesGoToNewest()
     QVERIFY(!latest.found);
 }
 
-
 void DatabaseTest::writeMarks_data()
 {
     // What happens between two marks, and whether the file may have changed.
