@@ -87,10 +87,10 @@ QString makeBenchDatabase(const QString& folder, int rooms)
 
 namespace {
 
-// A "Vm...:" line of /proc/self/status in KiB.
-qint64 statusKiB(const QByteArray& field)
+// A "Vm...:" line of /proc/self/status (or of another process) in KiB.
+qint64 statusKiB(const QByteArray& field, const QString& process = QStringLiteral("self"))
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
@@ -110,6 +110,16 @@ qint64 peakResidentKiB()
 qint64 residentKiB()
 {
     return statusKiB("VmRSS:");
+}
+
+qint64 residentKiB(qint64 pid)
+{
+    return statusKiB("VmRSS:", QString::number(pid));
+}
+
+qint64 peakResidentKiB(qint64 pid)
+{
+    return statusKiB("VmHWM:", QString::number(pid));
 }
 
 bool resetPeakResident()

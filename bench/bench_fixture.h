@@ -15,6 +15,9 @@ QString makeBenchDatabase(const QString& folder, int rooms = 2000);
 qint64 peakResidentKiB();
 // Resident memory of this process now, in KiB (VmRSS); 0 when unknown.
 qint64 residentKiB();
+// The same of another process (VmRSS, VmHWM of /proc/PID/status); 0 when unknown.
+qint64 residentKiB(qint64 pid);
+qint64 peakResidentKiB(qint64 pid);
 // Starts a new peak from the present resident memory (Linux: /proc/self/clear_refs).
 bool resetPeakResident();
 

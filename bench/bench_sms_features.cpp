@@ -379,7 +379,8 @@ void BM_HistoryScroll(benchmark::State& state)
     int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        model.query({}, kToday); // forgets the pages read
+        model.clear(); // forgets the pages read
+        model.query({}, kToday);
         state.ResumeTiming();
         benchmark::DoNotOptimize(model.index(row, zuke::DxHistModel::Content).data());
         row = (row + 7919) % model.rowCount();
@@ -432,8 +433,9 @@ void BM_HistoryWindowOpen(benchmark::State& state)
 BENCHMARK(BM_HistoryWindowOpen)->Unit(benchmark::kMillisecond);
 
 // The 30-second refresh of the open window, the user half-way down the list with three rows selected (0) or with
-// the whole list selected (1): both lists read again, the selection and the scroll put back, the rows on screen
-// painted.
+// the whole list selected (1): both lists read again when something was written since, the selection and the
+// scroll put back, the rows on screen painted. In 0 and 1 nothing was written since the last refresh; in 2 (three
+// rows selected) the engine has sent the queue's head and recorded it, and one more message was queued.
 void BM_HistoryWindowRefresh(benchmark::State& state)
 {
     zuke::Database db;
@@ -454,7 +456,29 @@ void BM_HistoryWindowRefresh(benchmark::State& state)
     auto* queue = w.findChild<QTreeView*>(QStringLiteral("ListView2"));
     queue->scrollTo(queue->model()->index(5000, 0), QAbstractItemView::PositionAtTop);
     auto* timer = w.findChild<QTimer*>(QStringLiteral("TimerRefresh"));
+    zuke::Statement sent = db.prepare(QStringLiteral(
+        "INSERT INTO dxhistory (datSdDate, strType, CzID, intFeeType, datFeeQujian, strRoomNo, strTitle, strTel, "
+        "strContent, intDxNum, strStatus, strFor) SELECT '2026-03-05 10:00:00', strType, czID, intFeeType, "
+        "datFeeQujian, strRoomNo, strTitle, strTel, strContent, 1, ?, '' FROM SjDxStack ORDER BY StackId LIMIT 1"));
+    sent.bind(1, zuke::smsSentStatus());
+    int recorded = 0;
     for (auto _ : state) {
+        if (state.range(0) == 2) {
+            state.PauseTiming();
+            sent.reset();
+            const bool ok =
+                db.begin() && sent.exec() &&
+                db.execute(
+                    QStringLiteral("DELETE FROM SjDxStack WHERE StackId = (SELECT min(StackId) FROM SjDxStack)")) &&
+                db.commit() &&
+                zuke::queueGroupSms(db, kGroupText, {{"1-001", "租户", "13900000000"}}, {}, kInWindow).queued == 1;
+            if (!ok) {
+                state.SkipWithError("the engine's writes failed");
+                break;
+            }
+            ++recorded;
+            state.ResumeTiming();
+        }
         QMetaObject::invokeMethod(timer, "timeout");
         list->viewport()->repaint();
         queue->viewport()->repaint();
@@ -463,7 +487,10 @@ void BM_HistoryWindowRefresh(benchmark::State& state)
     zuke::Clock::reset();
     state.counters["selected"] = double(list->selectionModel()->selectedRows().size());
     state.counters["top"] = list->indexAt(QPoint(0, 0)).row();
+    state.counters["rows"] = list->model()->rowCount();
+    if (list->model()->rowCount() != kHistoryRows + recorded)
+        state.SkipWithError("the refresh did not list the recorded messages");
 }
-BENCHMARK(BM_HistoryWindowRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryWindowRefresh)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

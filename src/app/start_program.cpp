@@ -50,11 +50,11 @@ std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
         Prompt::inform(nullptr, title, databaseNotHeldText(path, lock->error()), QMessageBox::Critical);
         return nullptr;
     }
-    // A failed compaction leaves the files as they were; start-up goes on.
-    const CompactOutcome compacted = CompactMdb(path, key, {}, lock.get());
-
+    // A failed compaction leaves the files as they were; start-up goes on. A compacted database stays open on
+    // the connection that compacted it.
     Database& conn = session.db();
-    if (!OpenMdb(conn, path, key)) {
+    const CompactOutcome compacted = CompactMdb(path, key, {}, lock.get(), &conn);
+    if (!conn.isOpen() && !OpenMdb(conn, path, key)) {
         Prompt::inform(nullptr, title, QStringLiteral("数据库连接失败!"), QMessageBox::Critical);
         return nullptr;
     }

@@ -7,7 +7,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
+
 namespace zuke {
+
+namespace {
+
+// Numbers every opening of a file, so a mark taken before a file was closed and opened again never equals one
+// taken after (the count of rows written starts again at 0).
+std::atomic<quint64> openings{0};
+
+} // namespace
 
 Statement::Statement(Statement&& other) noexcept
     : db_(other.db_), stmt_(other.stmt_), failed_(other.failed_), done_(other.done_)
@@ -226,6 +236,7 @@ bool Database::openWith(const QString& path, const QString& key, int flags)
     }
     db_ = handle;
     path_ = path;
+    opening_ = ++openings;
     return true;
 }
 
@@ -323,6 +334,25 @@ bool Database::execute(const QString& sql)
 qint64 Database::lastInsertId() const
 {
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+WriteMark Database::writeMark()
+{
+    WriteMark mark;
+    if (!db_)
+        return mark;
+    // Both read the file's header, normally in the page cache: a few microseconds.
+    Statement st = prepare(QStringLiteral("PRAGMA data_version"));
+    if (!st.next())
+        return mark;
+    mark.otherCommits = st.integer(0);
+    st = prepare(QStringLiteral("PRAGMA schema_version"));
+    if (!st.next())
+        return mark;
+    mark.schema = st.integer(0);
+    mark.rowsWritten = sqlite3_total_changes(db_);
+    mark.opening = opening_;
+    return mark;
 }
 
 int Database::changes() const

@@ -17,6 +17,22 @@ enum class ReadStatus { Found, Missing, Failed };
 
 class Database;
 
+// What tells whether a file's content may have changed: the rows written through this connection, the commits of
+// other connections and the changes to its tables. Two equal marks of an open file mean nothing was written in
+// between; a mark that could not be read (`opening` 0) equals no other.
+struct WriteMark
+{
+    quint64 opening = 0; // which opening of a file, counted over the program's connections
+    qint64 rowsWritten = 0;
+    qint64 otherCommits = 0;
+    qint64 schema = 0;
+    bool operator==(const WriteMark& other) const
+    {
+        return opening != 0 && opening == other.opening && rowsWritten == other.rowsWritten &&
+               otherCommits == other.otherCommits && schema == other.schema;
+    }
+};
+
 // One prepared statement. Values are always bound (1-based), never joined into the SQL text.
 // A statement that failed to prepare reports false from every step, so callers check once at the end.
 class Statement
@@ -117,6 +133,7 @@ public:
     bool commit() { return execute(QStringLiteral("COMMIT")); }
     bool rollback() { return execute(QStringLiteral("ROLLBACK")); }
     bool inTransaction() const;
+    WriteMark writeMark();
 
     // The last failure of this connection, in the form "source reported number - description\r\n".
     QString lastError() const { return lastError_; }
@@ -133,6 +150,7 @@ private:
     QString path_;
     QString lastError_;
     int pageSize_ = kPageSize;
+    quint64 opening_ = 0;
 };
 
 // Raises a connection's page cache for long work (import, compaction) and gives it back afterwards.

@@ -6,6 +6,8 @@
 #include "core/private_file.h"
 #include "core/schema.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,22 +80,28 @@ void releaseFreedHeap()
 #endif
 }
 
-CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks,
+CompactOutcome compactOnce(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks,
                            DatabaseLock* hold);
 
 } // namespace
 
 CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks,
-                          DatabaseLock* hold)
+                          DatabaseLock* hold, Database* opened)
 {
-    const CompactOutcome outcome = compactOnce(databasePath, key, hooks, hold);
+    Database own;
+    Database& source = opened ? *opened : own;
+    const CompactOutcome outcome = compactOnce(source, databasePath, key, hooks, hold);
+    if (outcome != CompactOutcome::Compacted)
+        source.close();
+    else
+        sqlite3_db_release_memory(source.handle()); // the pages VACUUM left in its cache, which the window rarely reads
     releaseFreedHeap();
     return outcome;
 }
 
 namespace {
 
-CompactOutcome compactOnce(const QString& databasePath, const QString& key, const CompactHooks& hooks,
+CompactOutcome compactOnce(Database& source, const QString& databasePath, const QString& key, const CompactHooks& hooks,
                            DatabaseLock* hold)
 {
     const QString folder = databaseFolder(databasePath);
@@ -102,7 +110,6 @@ CompactOutcome compactOnce(const QString& databasePath, const QString& key, cons
 
     if (QFile::exists(temp) && !QFile::remove(temp))
         return CompactOutcome::Failed;
-    Database source;
     PeiZhi settings;
     // An empty file or one without the tables opens, but it is not the landlord's database.
     if (!source.open(databasePath, key) || !LoadPeiZhi(source, settings))
@@ -134,7 +141,6 @@ CompactOutcome compactOnce(const QString& databasePath, const QString& key, cons
     const bool exported = copy.exec();
     copy = Statement();
     const bool detached = source.execute(QStringLiteral("DETACH DATABASE compacted"));
-    source.close();
     // The old backup is replaced only by a complete copy that is on the disk.
     if (!exported || !detached || !syncPath(temp) || !replaceFile(temp, backup))
         return dropTemp();

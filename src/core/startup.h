@@ -44,8 +44,11 @@ struct CompactHooks
 // it; any failure before the rename leaves the old file as it was. The indexes the program reads by are
 // added to a database made before them.
 // The converted file is renamed into place under the caller's `hold`, which then holds it.
+// With `opened`, the compaction works on that connection and leaves it open on the compacted database when it
+// gives Compacted, so the program goes on with it instead of deriving the file's key once more; on any other
+// outcome it is closed.
 CompactOutcome CompactMdb(const QString& databasePath, const QString& key, const CompactHooks& hooks = {},
-                          DatabaseLock* hold = nullptr);
+                          DatabaseLock* hold = nullptr, Database* opened = nullptr);
 
 // The status text for a database that failed the integrity check.
 QString damagedDatabaseText();

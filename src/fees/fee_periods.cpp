@@ -63,7 +63,7 @@ QList<PeriodTotals> chartedPeriods(const QList<PeriodTotals>& periods)
 }
 
 bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out,
-                     FeeKindTotals* whole)
+                     FeeKindTotals* whole, const std::function<void()>& whileReading)
 {
     out.clear();
     if (whole)
@@ -88,7 +88,13 @@ bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endD
     qsizetype index = -1;
     QByteArray lastType;
     int kind = -1;
+    qint64 rows = 0;
+    constexpr qint64 kRowsBetweenCalls = 4096;
+    if (whileReading)
+        whileReading();
     while (st.next()) {
+        if (whileReading && ++rows % kRowsBetweenCalls == 0)
+            whileReading();
         const QByteArrayView key = st.utf8(0).first(std::min(keyLength, st.utf8(0).size()));
         if (key != lastKey || lastKey.isNull()) {
             lastKey = key.toByteArray();

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace zuke {
 
 class Database;
@@ -27,8 +29,9 @@ PeriodStep periodStepFor(const QDate& start, const QDate& end);
 // each with the sums sumFeesByKind would give for its days. An empty list when the end is before the start
 // or a date is not a day. False when the database refused; `out` then holds what was read before.
 // With `whole`, the sums of the whole range as sumFeesByKind gives them, from the same single pass.
+// `whileReading` is called before the first row and then every few thousand rows (a window lets events through).
 bool sumFeesByPeriod(Database& db, const QString& startDate, const QString& endDate, QList<PeriodTotals>& out,
-                     FeeKindTotals* whole = nullptr);
+                     FeeKindTotals* whole = nullptr, const std::function<void()>& whileReading = {});
 
 // The periods a chart draws: a range of more than 24 months loses its leading and trailing periods in which
 // nothing was taken, so that a range over all years does not draw centuries of empty bars.

@@ -9,6 +9,7 @@
 #include "widgets/dialog_keys.h"
 #include "widgets/prompt.h"
 #include "widgets/status_panel.h"
+#include "widgets/work_progress.h"
 
 #include "ui_fee_statistics.h"
 
@@ -109,7 +110,14 @@ void frmFeeQuery::cmdCzTj_Click()
 
     FeeKindTotals totals;
     QList<PeriodTotals> periods;
-    if (!sumFeesByPeriod(db_, start, end, periods, &totals)) {
+    // Over all years of a large file the sums take a few tenths of a second: the window shows it is busy and
+    // goes on painting meanwhile (a progress window comes up only if it takes much longer).
+    WorkProgress progress(this, QStringLiteral("收费统计"));
+    const auto stillBusy = [&progress] {
+        if (progress.due())
+            progress.show(QStringLiteral("正在统计收费,请稍候..."), 0, 0);
+    };
+    if (!sumFeesByPeriod(db_, start, end, periods, &totals, stillBusy)) {
         setStatus(QStringLiteral("数据库访问冲突,收费统计失败!"));
         return;
     }

@@ -40,6 +40,28 @@ QDate readDate(const Statement& st, int column)
     return QDate(parts[0], parts[1], parts[2]);
 }
 
+// A column's trimmed text, shared with the row before when the stored bytes are the same: most tenancies have the
+// same units and form of address, and a shared string costs no allocation.
+class RepeatedText
+{
+public:
+    const QString& read(const Statement& st, int column)
+    {
+        const QByteArrayView bytes = st.utf8(column);
+        if (!read_ || bytes != QByteArrayView(bytes_)) {
+            bytes_ = bytes.toByteArray();
+            text_ = QString::fromUtf8(bytes).trimmed();
+            read_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool read_ = false;
+    QByteArray bytes_;
+    QString text_;
+};
+
 } // namespace
 
 QString reminderKindName(int kind)
@@ -147,27 +169,41 @@ QueuedReminders::Filed QueuedReminders::filedAs(const DxQueueItem& item)
     return Filed{item.czID, item.intFeeType, item.datFeeQujian.toJulianDay()};
 }
 
-QByteArray QueuedReminders::textsOf(const DxQueueItem& item)
+namespace {
+
+constexpr char kFieldSeparator = 0x1F; // a unit separator, never in a stored text
+
+} // namespace
+
+bool QueuedReminders::sameTexts(QByteArrayView stored, const DxQueueItem& item)
 {
-    const char sep = 0x1F; // a unit separator, never in a stored text
-    return item.strType.toUtf8() + sep + item.strRoomNo.toUtf8() + sep + item.strTitle.toUtf8() + sep +
-           item.strTel.toUtf8() + sep + item.strContent.toUtf8();
+    const QString* const fields[] = {&item.strType, &item.strRoomNo, &item.strTitle, &item.strTel, &item.strContent};
+    for (const QString* field : fields) {
+        const bool last = field == fields[std::size(fields) - 1];
+        const qsizetype end = last ? stored.size() : stored.indexOf(kFieldSeparator);
+        if (end < 0 || !QAnyStringView::equal(QStringView(*field), QUtf8StringView(stored.first(end))))
+            return false;
+        if (!last)
+            stored = stored.sliced(end + 1);
+    }
+    return true;
 }
 
-void QueuedReminders::file(const Filed& at, QByteArrayView texts)
+void QueuedReminders::file(const Filed& at, qsizetype offset)
 {
-    rows_.insert(at, {texts_.size(), texts.size()});
-    texts_.append(texts);
+    qsizetype& last = at_[at];
+    rows_.append({offset, texts_.size() - offset, last - 1});
+    last = rows_.size();
 }
 
 bool QueuedReminders::contains(const DxQueueItem& item) const
 {
-    const Filed at = filedAs(item);
-    if (!rows_.contains(at))
+    const auto found = at_.constFind(filedAs(item));
+    if (found == at_.cend())
         return false;
-    const QByteArray texts = textsOf(item);
-    for (auto it = rows_.constFind(at); it != rows_.cend() && it.key() == at; ++it) {
-        if (QByteArrayView(texts_).sliced(it->first, it->second) == texts)
+    for (qsizetype row = *found - 1; row >= 0; row = rows_.at(row).previous) {
+        const Row& r = rows_.at(row);
+        if (sameTexts(QByteArrayView(texts_).sliced(r.offset, r.size), item))
             return true;
     }
     return false;
@@ -175,27 +211,31 @@ bool QueuedReminders::contains(const DxQueueItem& item) const
 
 void QueuedReminders::insert(const DxQueueItem& item)
 {
-    file(filedAs(item), textsOf(item));
+    const qsizetype offset = texts_.size();
+    texts_ += item.strType.toUtf8() + kFieldSeparator + item.strRoomNo.toUtf8() + kFieldSeparator +
+              item.strTitle.toUtf8() + kFieldSeparator + item.strTel.toUtf8() + kFieldSeparator +
+              item.strContent.toUtf8();
+    file(filedAs(item), offset);
 }
 
 bool QueuedReminders::load(Database& db)
 {
     texts_.clear();
     rows_.clear();
-    // The queue is read every minute and may hold thousands of rows: the texts are copied as stored bytes,
-    // never turned into strings.
+    at_.clear();
+    // The queue is read every minute and may hold thousands of rows: the texts are copied as stored bytes straight
+    // into one buffer, never turned into strings.
     Statement st = db.prepare(QStringLiteral("SELECT czID, intFeeType, datFeeQujian, strType, strRoomNo, strTitle, "
                                              "strTel, strContent FROM SjDxStack WHERE strType = ?"));
     st.bind(1, reminderSmsType());
-    QByteArray texts;
     while (st.next()) {
-        texts.clear();
+        const qsizetype offset = texts_.size();
         for (int c = 3; c <= 7; ++c) {
             if (c > 3)
-                texts.append(char(0x1F));
-            texts.append(st.utf8(c));
+                texts_.append(kFieldSeparator);
+            texts_.append(st.utf8(c));
         }
-        file(Filed{st.integer(0), st.integer(1), readDate(st, 2).toJulianDay()}, texts);
+        file(Filed{st.integer(0), st.integer(1), readDate(st, 2).toJulianDay()}, offset);
     }
     return st.isValid() && !st.failed();
 }
@@ -237,6 +277,8 @@ ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, 
     st.bind(1, QStringLiteral("1"));
     // The rows are read whole before anything is queued, so a read failure leaves the queue untouched.
     QVector<ReminderTenancy> tenancies;
+    RepeatedText sex;
+    std::array<RepeatedText, kReminderKinds> units;
     while (st.next()) {
         ReminderTenancy t;
         t.tel = st.text(4).trimmed();
@@ -245,13 +287,13 @@ ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, 
         t.czID = st.integer(0);
         t.roomNo = st.text(1).trimmed();
         t.name = st.text(2).trimmed();
-        t.sex = st.text(3).trimmed();
+        t.sex = sex.read(st, 3);
         t.start = readDate(st, 5);
         for (int kind = 0; kind < kReminderKinds; ++kind) {
-            t.units[kind] = st.text(6 + kind).trimmed();
+            t.units[kind] = units[kind].read(st, 6 + kind);
             t.reminded[kind] = readDate(st, 11 + kind);
         }
-        tenancies.append(t);
+        tenancies.append(std::move(t));
     }
     if (!st.isValid() || st.failed()) {
         scan.outcome = ReminderScan::ReadFailed;

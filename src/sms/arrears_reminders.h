@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QMultiHash>
+#include <QHash>
 #include <QString>
 #include <QTime>
 #include <QVector>
@@ -69,7 +69,8 @@ QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettin
 
 // The reminders waiting in the queue, read once for a whole scan, so that each tenancy's lookup (IsInDxStack)
 // costs no statement. A queued row is filed by its tenancy, kinds and period; its texts are kept as the stored
-// bytes and compared only with a due reminder of the same tenancy, kinds and period.
+// bytes and compared, field by field and without a copy, only with a due reminder of the same tenancy, kinds and
+// period.
 class QueuedReminders
 {
 public:
@@ -90,12 +91,21 @@ private:
             return qHashMulti(seed, f.czID, f.intFeeType, f.period);
         }
     };
+    // Where a row's texts lie in texts_, and the row filed before it under the same key (-1: none).
+    struct Row
+    {
+        qsizetype offset = 0;
+        qsizetype size = 0;
+        qsizetype previous = -1;
+    };
     static Filed filedAs(const DxQueueItem& item);
-    void file(const Filed& at, QByteArrayView texts);
-    static QByteArray textsOf(const DxQueueItem& item);
+    // Files the row whose texts were just appended to texts_ from `offset` on.
+    void file(const Filed& at, qsizetype offset);
+    static bool sameTexts(QByteArrayView stored, const DxQueueItem& item);
 
-    QByteArray texts_;                                        // every queued row's texts one after another
-    QMultiHash<Filed, std::pair<qsizetype, qsizetype>> rows_; // where a row's texts lie in texts_
+    QByteArray texts_;           // every queued row's texts one after another, the fields apart by 0x1F
+    QVector<Row> rows_;          // in the order they were filed
+    QHash<Filed, qsizetype> at_; // the last row filed under each key, plus one
 };
 
 // Queues the due reminders of one tenancy that are not queued already; gives those it queued (or, with

@@ -21,6 +21,7 @@ struct DxHistFilter
     QString type;
     QString status;
     QString delivery; // 已送达, 未送达 or 等待回执
+    bool operator==(const DxHistFilter&) const = default;
 };
 
 // The sending times the filter takes: [from, to).

@@ -30,12 +30,32 @@ const QStringList& DxHistModel::headers()
     return h;
 }
 
-bool DxHistModel::query(const DxHistFilter& filter, const QDate& today)
+PagedListModel::Update DxHistModel::refresh(const DxHistFilter& filter, const QDate& today)
 {
+    const Reading now{filter, dxHistRange(filter, today), db_.writeMark()};
+    if (read_ && read_->filter == now.filter && read_->range.from == now.range.from &&
+        read_->range.to == now.range.to && read_->mark == now.mark)
+        return Update::Unchanged;
     QVector<qint64> ids;
-    const bool ok = queryDxHistIds(db_, filter, today, ids);
-    setIds(ok ? ids : QVector<qint64>());
-    return ok;
+    if (!queryDxHistIds(db_, filter, today, ids)) {
+        read_.reset();
+        setIds({});
+        return Update::Failed;
+    }
+    // Another filter makes another list; the same one changes by the rows written since.
+    const bool sameList = read_ && read_->filter == now.filter;
+    read_ = now;
+    if (!sameList) {
+        setIds(std::move(ids));
+        return Update::Reset;
+    }
+    return updateIds(std::move(ids), true);
+}
+
+void DxHistModel::clear()
+{
+    read_.reset();
+    PagedListModel::clear();
 }
 
 DxHistPick DxHistModel::pickAt(int row) const
@@ -84,9 +104,9 @@ DxQueueModel::DxQueueModel(Database& db, QObject* parent)
 {
 }
 
-void DxQueueModel::show(QVector<qint64> stackIds)
+PagedListModel::Update DxQueueModel::show(QVector<qint64> stackIds)
 {
-    setIds(std::move(stackIds));
+    return updateIds(std::move(stackIds), false);
 }
 
 bool DxQueueModel::readRows(const QVector<qint64>& ids, QHash<qint64, Row>& out) const

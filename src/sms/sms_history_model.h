@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/database.h"
 #include "sms/paged_list_model.h"
 #include "sms/sms_history.h"
+
+#include <optional>
 
 namespace zuke {
 
@@ -19,7 +22,11 @@ public:
     explicit DxHistModel(Database& db, QObject* parent = nullptr);
 
     // Reads the list again. False on a read failure: the list is then empty.
-    bool query(const DxHistFilter& filter, const QDate& today);
+    bool query(const DxHistFilter& filter, const QDate& today) { return refresh(filter, today) != Update::Failed; }
+    // The same, reading nothing when the filter, its days and the file are as at the last reading, and changing
+    // the list in place when only a few rows came or went.
+    Update refresh(const DxHistFilter& filter, const QDate& today);
+    void clear() override;
 
     // What the resend and the copy need of a row.
     DxHistPick pickAt(int row) const;
@@ -30,7 +37,16 @@ protected:
     bool readRows(const QVector<qint64>& ids, QHash<qint64, Row>& out) const override;
 
 private:
+    // What the list was last read from.
+    struct Reading
+    {
+        DxHistFilter filter;
+        DxHistRange range;
+        WriteMark mark;
+    };
+
     Database& db_;
+    std::optional<Reading> read_;
 };
 
 // The send queue, oldest first, read the same way: the identities at once, the rows as they are shown.
@@ -42,8 +58,9 @@ public:
 
     explicit DxQueueModel(Database& db, QObject* parent = nullptr);
 
-    // Shows these queued messages (StackId, oldest first).
-    void show(QVector<qint64> stackIds);
+    // Shows these queued messages (StackId, oldest first). A queued message is never changed, only added or
+    // removed, so the rows already read stay.
+    Update show(QVector<qint64> stackIds);
 
 protected:
     bool readRows(const QVector<qint64>& ids, QHash<qint64, Row>& out) const override;

@@ -24,6 +24,7 @@
 #include <QItemSelection>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -135,15 +136,15 @@ frmDxHist::frmDxHist(Session& session, QWidget* parent)
     connect(ui->optEnd_1, &QRadioButton::toggled, this,
             [this](bool on) { chooseDateOption(ui->txtEnd, on, strEndDate); });
 
-    // Opening lists everything since 2011 up to the end of today.
-    if (GetDxHistFromMdb({}) < 0)
-        Prompt::inform(this, QStringLiteral("短信记录"), QStringLiteral("数据库访问共享冲突,查询短信发送历史记录失败!"),
-                       QMessageBox::Warning);
-    setButtonsAfterQuery();
     const QStringList every = {QStringLiteral("所有")};
     ui->cboDxType->addItems(every + QStringList{reminderSmsType(), groupSmsType()});
     ui->cboDxStatus->addItems(every + QStringList{smsSentStatus(), smsFailedStatus(), smsCancelledStatus()});
     ui->cboDxReport->addItems(every + QStringList{deliveredText(), undeliveredText(), awaitingReportText()});
+    // Opening lists everything since 2011 up to the end of today, with the filter the refresh reads again.
+    if (GetDxHistFromMdb(currentFilter()) < 0)
+        Prompt::inform(this, QStringLiteral("短信记录"), QStringLiteral("数据库访问共享冲突,查询短信发送历史记录失败!"),
+                       QMessageBox::Warning);
+    setButtonsAfterQuery();
     Disp_SjDxStackFromMdb();
 
     TimerRefresh = new QTimer(this);
@@ -208,14 +209,20 @@ DxHistFilter frmDxHist::currentFilter() const
 
 int frmDxHist::GetDxHistFromMdb(const DxHistFilter& filter)
 {
-    if (!model_->query(filter, Clock::today())) {
+    return readHistory(filter) == PagedListModel::Update::Failed ? -1 : 1;
+}
+
+PagedListModel::Update frmDxHist::readHistory(const DxHistFilter& filter)
+{
+    const PagedListModel::Update update = model_->refresh(filter, Clock::today());
+    if (update == PagedListModel::Update::Failed) {
         setStatus(QStringLiteral("共享冲突,查询短信发送历史记录失败!"));
         ui->lblDxNums->setText(QStringLiteral("0"));
-        return -1;
+        return update;
     }
     ui->lblDxNums->setText(QString::number(model_->rowCount()));
     setStatus(QStringLiteral("查询短信发送历史记录成功!"));
-    return 1;
+    return update;
 }
 
 void frmDxHist::cmdQuery_Click()
@@ -225,18 +232,31 @@ void frmDxHist::cmdQuery_Click()
 
 int frmDxHist::queryAgain()
 {
-    // Read again, the rows the user had selected stay selected and the row at the top stays at the top.
+    // Read again, the rows the user had selected stay selected and the row at the top stays at the top. Rows that
+    // came or went are inserted or removed in place, which keeps both; only a replaced list is put back by hand,
+    // from the identities the selected rows had.
     QTreeView* list = ui->ListView1;
-    QSet<qint64> selected;
-    for (int row : selectedRows())
-        selected.insert(model_->idAt(row));
+    const QVector<qint64> before = model_->ids();
+    QVector<std::pair<int, int>> selectedRuns;
+    for (const QItemSelectionRange& range : list->selectionModel()->selection())
+        selectedRuns.append({range.top(), range.bottom()});
     const qint64 currentId = model_->idAt(list->currentIndex().row());
-    const qint64 topId = model_->idAt(list->indexAt(QPoint(0, 0)).row());
+    const QPersistentModelIndex top = list->indexAt(QPoint(0, 0));
+    const qint64 topId = model_->idAt(top.row());
     const int scrolled = list->verticalScrollBar()->value();
 
-    const int result = GetDxHistFromMdb(currentFilter());
+    const PagedListModel::Update update = readHistory(currentFilter());
     setButtonsAfterQuery();
+    const int result = update == PagedListModel::Update::Failed ? -1 : 1;
+    if (update == PagedListModel::Update::InPlace && top.isValid())
+        list->scrollTo(top, QAbstractItemView::PositionAtTop);
+    if (update != PagedListModel::Update::Reset)
+        return result;
 
+    QSet<qint64> selected;
+    for (const auto& [first, last] : selectedRuns)
+        for (int row = first; row <= last && row < before.size(); ++row)
+            selected.insert(before.at(row));
     QAbstractItemModel* shown = list->model();
     QVector<int> again; // the selected rows where they are now, in list order
     bool topFound = false;
@@ -289,13 +309,14 @@ int frmDxHist::Disp_SjDxStackFromMdb()
     setStatus(v.statusText);
     if (!v.ok)
         return -1;
-    // The row the user was on stays current when it is still queued.
+    // The row the user was on stays current when it is still queued (by itself when the list changed in place).
     QTreeView* list = ui->ListView2;
     const qint64 currentId = queue_->idAt(list->currentIndex().row());
-    queue_->show(v.stackIds);
-    const QVector<int> current = queue_->rowsOf({currentId});
-    if (!current.isEmpty())
-        list->setCurrentIndex(list->model()->index(current.first(), 0));
+    if (queue_->show(v.stackIds) == PagedListModel::Update::Reset) {
+        const QVector<int> current = queue_->rowsOf({currentId});
+        if (!current.isEmpty())
+            list->setCurrentIndex(list->model()->index(current.first(), 0));
+    }
     ui->lblSjStack->setText(QString::number(v.stackIds.size()));
     ui->lblSjLimit->setText(QString::number(v.dayLimit));
     ui->lblSjHave->setText(QString::number(v.sentToday));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sms/paged_list_model.h"
 #include "sms/sms_history.h"
 
 #include <QDialog>
@@ -53,6 +54,8 @@ protected:
 
 private:
     int GetDxHistFromMdb(const DxHistFilter& filter);
+    // The history list read with this filter, the count and the status told.
+    PagedListModel::Update readHistory(const DxHistFilter& filter);
     // 刷新: the list read again with the selection and the scroll kept; the query's result.
     int queryAgain();
     void setButtonsAfterQuery();

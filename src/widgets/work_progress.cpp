@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QProgressDialog>
 
@@ -43,9 +44,18 @@ public:
 WorkProgress::WorkProgress(QWidget* owner, const QString& title, int delayMs)
     : owner_(owner), title_(title), delayMs_(delayMs)
 {
+    // Without a window system (zukectl) there is no pointer to change.
+    busyCursor_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    if (busyCursor_)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-WorkProgress::~WorkProgress() = default;
+WorkProgress::~WorkProgress()
+{
+    dialog_.reset();
+    if (busyCursor_)
+        QGuiApplication::restoreOverrideCursor();
+}
 
 void WorkProgress::show(const QString& label, qint64 done, qint64 maximum)
 {

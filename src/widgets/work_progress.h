@@ -14,7 +14,8 @@ class ProgressDialog;
 // A progress dialog for long work done on the window's own thread. It comes up only when the work has taken
 // longer than `delayMs` since the first show(), offers no cancel (the work is not stopped halfway) and cannot be
 // closed, and it lets events through now and then so the windows keep painting. Until it is shown, input is held back,
-// so nothing new starts meanwhile; once shown it is modal. It closes when this object goes.
+// so nothing new starts meanwhile; once shown it is modal. It closes when this object goes. While it lives the
+// pointer shows the busy cursor.
 class WorkProgress
 {
 public:
@@ -41,6 +42,7 @@ private:
     QElapsedTimer started_;
     QElapsedTimer pumped_;
     std::unique_ptr<ProgressDialog> dialog_;
+    bool busyCursor_ = false;
 };
 
 } // namespace zuke

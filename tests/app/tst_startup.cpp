@@ -165,7 +165,8 @@ void StartupTest::compaction()
     stale.close();
 
     const ino_t inode = inodeOf(path);
-    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::Compacted);
+    Database kept;
+    QCOMPARE(CompactMdb(path, TestDb::key(), {}, nullptr, &kept), CompactOutcome::Compacted);
     QVERIFY(!QFile::exists(t.folder() + QStringLiteral("/zuke1_tmp.mdb")));
     QVERIFY(QFileInfo(path).size() < before);
     QCOMPARE(inodeOf(path), inode); // compacted where it lies, not replaced
@@ -179,11 +180,17 @@ void StartupTest::compaction()
         Database wrong;
         QVERIFY(!wrong.open(p, QStringLiteral("000000")));
     }
-    // Identities keep counting after the compaction.
+    // The program goes on with the connection that compacted, on the database itself; identities keep counting.
+    QVERIFY(kept.isOpen());
+    QCOMPARE(kept.path(), path);
+    QVERIFY(kept.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('new')")));
+    QCOMPARE(kept.lastInsertId(), 201);
+    kept.close();
     Database db;
     QVERIFY(db.open(path, TestDb::key()));
-    QVERIFY(db.execute(QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('new')")));
-    QCOMPARE(db.lastInsertId(), 201);
+    Statement added = db.prepare(QStringLiteral("SELECT fjID FROM fangjian WHERE fjNo = 'new'"));
+    QVERIFY(added.next());
+    QCOMPARE(added.integer(0), 201);
 }
 
 void StartupTest::compactionRemovesStaleTemp()
@@ -293,7 +300,10 @@ void StartupTest::unfitDatabaseLeavesBothFiles()
     const QByteArray database = bytesOf(path);
     const QByteArray good = bytesOf(backup);
 
-    QCOMPARE(CompactMdb(path, TestDb::key()), CompactOutcome::NotCompacted);
+    // A connection given to the compaction is not left open on a file it did not compact.
+    Database kept;
+    QCOMPARE(CompactMdb(path, TestDb::key(), {}, nullptr, &kept), CompactOutcome::NotCompacted);
+    QVERIFY(!kept.isOpen());
     QCOMPARE(bytesOf(backup), good);
     QCOMPARE(bytesOf(path), database);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("zuke1_tmp.mdb"))));
@@ -347,7 +357,9 @@ void StartupTest::damagedDatabaseKeepsBackup()
     writeBytes(backup, "the last good copy");
     const QByteArray damaged = bytesOf(t.path());
 
-    QCOMPARE(CompactMdb(t.path(), TestDb::key()), CompactOutcome::Damaged);
+    Database kept;
+    QCOMPARE(CompactMdb(t.path(), TestDb::key(), {}, nullptr, &kept), CompactOutcome::Damaged);
+    QVERIFY(!kept.isOpen());
     QCOMPARE(bytesOf(backup), QByteArray("the last good copy"));
     QCOMPARE(bytesOf(t.path()), damaged);
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void lastEndedReadings_data();
     void lastEndedReadings();
     void latestFeeTiesGoToNewest();
+    void writeMarks_data();
+    void writeMarks();
 };
 
 void DatabaseTest::newFileHasTablesAndRows()
@@ -256,6 +258,50 @@ void DatabaseTest::latestFeeTiesGoToNewest()
     QCOMPARE(latest.feeQmz1, 25.0f);
     QVERIFY(latestFeeOfKind(t.db(), c, QStringLiteral("电费"), latest));
     QVERIFY(!latest.found);
+}
+
+void DatabaseTest::writeMarks_data()
+{
+    // What happens between two marks, and whether the file may have changed.
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("a read") << "read" << false;
+    QTest::newRow("a row written here") << "write" << true;
+    QTest::newRow("a write rolled back") << "rollback" << true;
+    QTest::newRow("a row written by another connection") << "other" << true;
+    QTest::newRow("a table renamed") << "schema" << true;
+    QTest::newRow("the file opened again") << "reopen" << true;
+    QTest::newRow("the connection closed") << "close" << true;
+}
+
+void DatabaseTest::writeMarks()
+{
+    QFETCH(QString, what);
+    QFETCH(bool, changed);
+    TestDb t;
+    Database& db = t.db();
+    const WriteMark before = db.writeMark();
+    QVERIFY(before == db.writeMark());
+    const QString insert = QStringLiteral("INSERT INTO fangjian (fjNo) VALUES ('A1')");
+    if (what == QLatin1String("read")) {
+        QCOMPARE(t.count(QStringLiteral("fangjian")), 0);
+    } else if (what == QLatin1String("write")) {
+        QVERIFY(db.execute(insert));
+    } else if (what == QLatin1String("rollback")) {
+        QVERIFY(db.begin() && db.execute(insert) && db.rollback());
+    } else if (what == QLatin1String("other")) {
+        Database other;
+        QVERIFY(other.open(t.path(), TestDb::key()));
+        QVERIFY(other.execute(insert));
+    } else if (what == QLatin1String("schema")) {
+        QVERIFY(db.execute(QStringLiteral("ALTER TABLE fangjian RENAME TO rooms")));
+    } else if (what == QLatin1String("reopen")) {
+        db.close();
+        QVERIFY(db.open(t.path(), TestDb::key()));
+    } else {
+        db.close();
+    }
+    QCOMPARE(!(db.writeMark() == before), changed);
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void canInsertField();
     void leadingNumber_data();
     void leadingNumber();
+    void dateTextPadding_data();
+    void dateTextPadding();
     void floatText_data();
     void floatText();
     void oneDecimal_data();
@@ -45,6 +47,24 @@ void HelpersTest::dateTexts()
     QCOMPARE(dateFromText(field), date);
     QCOMPARE(strDateToPick(field), pick);
     QCOMPARE(strPickToDate(pick), field);
+}
+
+void HelpersTest::dateTextPadding_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("year before 1000") << QDate(999, 3, 7) << "0999-03-07";
+    QTest::newRow("year 1") << QDate(1, 1, 1) << "0001-01-01";
+    QTest::newRow("last four-digit day") << QDate(9999, 12, 31) << "9999-12-31";
+    QTest::newRow("five-digit year") << QDate(10000, 1, 2) << "10000-01-02";
+    QTest::newRow("no date") << QDate() << "";
+}
+
+void HelpersTest::dateTextPadding()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, field);
+    QCOMPARE(strDateText(date), field);
 }
 
 void HelpersTest::pickToDateWithoutBlank()

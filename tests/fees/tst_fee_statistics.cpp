@@ -21,8 +21,11 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlcipher/sqlite3.h>
+
+#include <optional>
 
 using namespace zuke;
 using namespace zuke::test;
@@ -389,8 +392,16 @@ void FeeQueryTest::onePassOverTheFees()
     setRange(w, pickText(start), pickText(end));
     {
         FeeReads reads(t.db());
+        // While it sums, the window lets events through (it goes on painting) under the busy cursor.
+        std::optional<Qt::CursorShape> during;
+        QTimer::singleShot(0, &w, [&during] {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            during = cursor ? cursor->shape() : Qt::ArrowCursor;
+        });
         compute(w);
         QCOMPARE(reads.count(), 1);
+        QCOMPARE(during, std::optional<Qt::CursorShape>(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
     FeeKindTotals sums;
     QVERIFY(sumFeesByKind(t.db(), strDateText(start), strDateText(end), sums));

@@ -77,6 +77,9 @@ private Q_SLOTS:
     void shownContent_data();
     void shownContent();
     void modelPages();
+    void listChanges_data();
+    void listChanges();
+    void refreshReadsWhatWasWritten();
     void copyAndResendUseWholeText();
     void resendSkipsRemindersAndNeedsDevice();
     void readFailures();
@@ -172,6 +175,87 @@ void SmsHistoryTest::modelPages()
     QCOMPARE(lazy.index(401, DxHistModel::Content).data().toString(), QStringLiteral("401"));
     QVERIFY(lazy.query({}, kToday));
     QCOMPARE(lazy.rowCount(), 599);
+}
+
+using Ids = QVector<qint64>;
+using Runs = QVector<PagedListModel::RowRun>;
+Q_DECLARE_METATYPE(Ids)
+Q_DECLARE_METATYPE(Runs)
+
+void SmsHistoryTest::listChanges_data()
+{
+    QTest::addColumn<Ids>("from");
+    QTest::addColumn<Ids>("to");
+    QTest::addColumn<Runs>("removed");
+    QTest::addColumn<Runs>("inserted");
+    const Ids five{1, 2, 3, 4, 5};
+    QTest::newRow("same") << five << five << Runs{} << Runs{};
+    QTest::newRow("new outcomes at the end") << five << Ids{1, 2, 3, 4, 5, 8, 9} << Runs{} << Runs{{5, 2}};
+    QTest::newRow("an earlier outcome at the start") << five << Ids{7, 1, 2, 3, 4, 5} << Runs{} << Runs{{0, 1}};
+    QTest::newRow("queue's head sent, one queued") << five << Ids{2, 3, 4, 5, 6} << Runs{{0, 1}} << Runs{{4, 1}};
+    QTest::newRow("a failure sent again moves to the end")
+        << five << Ids{1, 3, 4, 5, 2} << Runs{{1, 1}} << Runs{{4, 1}};
+    QTest::newRow("rows deleted apart") << five << Ids{1, 3, 5} << Runs{{1, 1}, {3, 1}} << Runs{};
+    QTest::newRow("first list") << Ids{} << five << Runs{} << Runs{{0, 5}};
+    QTest::newRow("list emptied") << five << Ids{} << Runs{{0, 5}} << Runs{};
+    QTest::newRow("another list") << five << Ids{6, 7} << Runs{{0, 5}} << Runs{{0, 2}};
+    QTest::newRow("order turned round") << Ids{1, 2, 3} << Ids{3, 2, 1} << Runs{{0, 2}} << Runs{{1, 2}};
+}
+
+void SmsHistoryTest::listChanges()
+{
+    QFETCH(Ids, from);
+    QFETCH(Ids, to);
+    QFETCH(Runs, removed);
+    QFETCH(Runs, inserted);
+    const PagedListModel::IdsChange change = PagedListModel::changeBetween(from, to);
+    QCOMPARE(change.removed, removed);
+    QCOMPARE(change.inserted, inserted);
+    // Removing the runs (from the last) and then inserting them (from the first) makes the new list.
+    Ids made = from;
+    for (auto run = change.removed.crbegin(); run != change.removed.crend(); ++run)
+        made.remove(run->first, run->count);
+    for (const PagedListModel::RowRun& run : change.inserted)
+        for (int row = run.first; row < run.first + run.count; ++row)
+            made.insert(row, to.at(row));
+    QCOMPARE(made, to);
+}
+
+void SmsHistoryTest::refreshReadsWhatWasWritten()
+{
+    TestDb t;
+    for (int i = 0; i < 3; ++i)
+        addHist(t, QStringLiteral("2014-09-29 10:0%1:00").arg(i), QString::number(i));
+    DxHistModel model(t.db());
+    QCOMPARE(model.refresh({}, kToday), PagedListModel::Update::Reset);
+    QCOMPARE(model.index(2, DxHistModel::Status).data().toString(), smsSentStatus());
+
+    // Nothing written: nothing read, not even the identities.
+    QCOMPARE(model.refresh({}, kToday), PagedListModel::Update::Unchanged);
+
+    // The last row's status changed where it stands: the same identities, but the row is read again.
+    Statement failed = t.db().prepare(QStringLiteral("UPDATE dxhistory SET strStatus = ? WHERE Id = ?"));
+    failed.bind(1, smsFailedStatus());
+    failed.bind(2, model.idAt(2));
+    QVERIFY(failed.exec());
+    QCOMPARE(model.refresh({}, kToday), PagedListModel::Update::InPlace);
+    QCOMPARE(model.index(2, DxHistModel::Status).data().toString(), smsFailedStatus());
+
+    // A new day takes in what was sent after midnight; another filter makes another list.
+    addHist(t, QStringLiteral("2014-10-01 00:30:00"), QStringLiteral("after midnight"));
+    QCOMPARE(model.refresh({}, kToday), PagedListModel::Update::InPlace);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.refresh({}, kToday.addDays(1)), PagedListModel::Update::InPlace);
+    QCOMPARE(model.rowCount(), 4);
+    DxHistFilter failures;
+    failures.status = smsFailedStatus();
+    QCOMPARE(model.refresh(failures, kToday.addDays(1)), PagedListModel::Update::Reset);
+    QCOMPARE(model.rowCount(), 1);
+
+    // A change to the tables themselves is a change too: the list cannot be read and says so.
+    QVERIFY(t.db().execute(QStringLiteral("ALTER TABLE dxhistory RENAME TO gone")));
+    QCOMPARE(model.refresh(failures, kToday.addDays(1)), PagedListModel::Update::Failed);
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void SmsHistoryTest::copyAndResendUseWholeText()

@@ -691,14 +691,31 @@ void SmsHistoryWindowTest::longListsReadWhatIsShown()
     QCOMPARE(f.column().last(), QStringLiteral("史") + QString::number(rows));
     QCOMPARE(f.queueTexts().last(), QStringLiteral("队") + QString::number(rows));
 
-    // The 30-second refresh reads the lists' identities again and the rows on screen, not the whole lists.
-    QMetaObject::invokeMethod(f.w->findChild<QTimer*>(QStringLiteral("TimerRefresh")), "timeout");
-    for (QTreeView* list : {f.list(), queued})
-        list->viewport()->repaint();
-    QVERIFY(f.w->historyModel().rowsRead() <= bothEnds);
-    QVERIFY(f.w->queueModel().rowsRead() <= bothEnds);
-    QVERIFY(f.w->historyModel().rowsRead() > 0);
-    QVERIFY(f.w->queueModel().rowsRead() > 0);
+    // The 30-second refresh reads no row when nothing was written since the lists were read...
+    DxHistModel& historyList = f.w->historyModel();
+    DxQueueModel& queueList = f.w->queueModel();
+    const auto refresh = [&] {
+        QMetaObject::invokeMethod(f.w->findChild<QTimer*>(QStringLiteral("TimerRefresh")), "timeout");
+        for (QTreeView* list : {f.list(), queued})
+            list->viewport()->repaint();
+    };
+    const int historyRead = historyList.rowsRead();
+    const int queueRead = queueList.rowsRead();
+    refresh();
+    QCOMPARE(historyList.rowsRead(), historyRead);
+    QCOMPARE(queueList.rowsRead(), queueRead);
+
+    // ...and after a write, the rows on screen (one or two pages), not the whole lists.
+    f.add("2014-09-30 09:00:00", QStringLiteral("最新"));
+    QVERIFY(f.queue(QStringLiteral("新队")));
+    refresh();
+    QCOMPARE(historyList.rowCount(), rows + 1);
+    QCOMPARE(queueList.rowCount(), rows + 1);
+    for (auto [read, before] :
+         {std::pair{historyList.rowsRead(), historyRead}, std::pair{queueList.rowsRead(), queueRead}}) {
+        QVERIFY(read > before);
+        QVERIFY(read - before <= std::min(rows + 1, 2 * 256));
+    }
 }
 
 void SmsHistoryWindowTest::refreshPicksUpNewRows()

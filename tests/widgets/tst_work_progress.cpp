@@ -20,6 +20,7 @@ private Q_SLOTS:
     void notBeforeItsDelay();
     void largeCountsFitTheBar();
     void busyWithoutAnEnd();
+    void busyCursorWhileItLives();
 };
 
 void WorkProgressTest::comesUpWithoutCancel()
@@ -109,6 +110,24 @@ void WorkProgressTest::busyWithoutAnEnd()
     auto* dialog = owner.findChild<QProgressDialog*>();
     QVERIFY(dialog);
     QCOMPARE(dialog->maximum(), 0); // a moving bar without an end
+}
+
+// The pointer is busy from the start of the work, before any dialog, and given back at its end, also when one
+// long work runs inside another (the backup written before an import).
+void WorkProgressTest::busyCursorWhileItLives()
+{
+    QVERIFY(!QGuiApplication::overrideCursor());
+    {
+        WorkProgress outer(nullptr, QStringLiteral("导入"));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        {
+            WorkProgress inner(nullptr, QStringLiteral("备份"));
+        }
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(WorkProgressTest)
