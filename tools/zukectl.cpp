@@ -6,6 +6,7 @@
 #include "core/database_file.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "core/program_info.h"
 #include "core/schema.h"
 #include "exchange/exchange_progress.h"
@@ -71,7 +72,7 @@ int initCommand(const QStringList& args, bool keepExisting)
     const bool own = args.isEmpty();
     const QString path = own ? defaultDatabasePath() : args.first();
     // What an earlier init killed on the way left is set aside and made again; any other file stays.
-    const ExistingFileCheck existing = setAsideUnfinishedDatabase(path, databasePassword());
+    const ExistingFileCheck existing = setAsideUnfinishedDatabase(path, databasePassword(preferencesPathFor(path)));
     if (existing.state == ExistingFile::Kept) {
         if (keepExisting)
             return 0;
@@ -86,7 +87,7 @@ int initCommand(const QStringList& args, bool keepExisting)
         err() << "zukectl: " << unfinishedMovedText(path, existing.movedTo) << "\n";
     QString error;
     if ((own && !makePrivateFolder(QFileInfo(path).absolutePath(), &error)) ||
-        !createDatabaseFile(path, databasePassword(), &error)) {
+        !createDatabaseFile(path, databasePassword(preferencesPathFor(path)), &error)) {
         // Another init made it in the meantime: init-if-missing has what it wants.
         if (keepExisting && QFileInfo::exists(path))
             return 0;
