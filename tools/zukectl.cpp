@@ -1,5 +1,6 @@
 // zukectl: the command-line companion of zuke.
 #include "calendar/lunar.h"
+#include "core/clock.h"
 #include "core/config.h"
 #include "core/data_location.h"
 #include "core/database.h"
@@ -11,6 +12,7 @@
 #include "core/schema.h"
 #include "exchange/exchange_progress.h"
 #include "exchange/export_file.h"
+#include "exchange/import_backup.h"
 #include "exchange/import_file.h"
 #include "terminal_progress.h"
 #include "widgets/qt_translation.h"
@@ -195,6 +197,16 @@ int importCommand(const QStringList& args)
         out() << importRefusalText() << "\n";
         return 1;
     }
+    // As in the window: the current data is copied first, and a copy that fails refuses the import.
+    QString copy;
+    if (readPreferences(preferencesPathFor(a.database)).backupBeforeImport) {
+        const ImportBackup backup = backUpBeforeImport(db, settings, a.database, Clock::now(), a.file);
+        if (!backup.ok) {
+            out() << backup.text << "\n";
+            return 1;
+        }
+        copy = backup.path;
+    }
     TerminalProgress progress;
     ImportProgressText words;
     const auto showProgress = [&](int lineNo, int lines, int section) {
@@ -205,6 +217,9 @@ int importCommand(const QStringList& args)
     const ImportOutcome outcome =
         ImportFromFile(db, a.file, progress.active() ? ImportProgress(showProgress) : ImportProgress());
     progress.clear();
+    // The outcome stays the last line, as scripts read it.
+    if (outcome.ok && !copy.isEmpty())
+        out() << importBackupDoneText(copy) << "\n";
     out() << outcome.text << "\n";
     return outcome.ok ? 0 : 1;
 }
