@@ -4,7 +4,9 @@
 #include "core/database.h"
 #include "core/helpers.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "sms/arrears_reminders.h"
+#include "sms/lease_end_reminders.h"
 #include "zukectl_common.h"
 
 namespace zuke {
@@ -19,6 +21,13 @@ QDateTime readNow(const QString& text)
             return at;
     }
     return {};
+}
+
+void printQueued(const QVector<DxQueueItem>& queued)
+{
+    for (const DxQueueItem& m : queued)
+        printLine({QString::number(m.czID), QString::number(m.intFeeType), strDateText(m.datFeeQujian), m.strRoomNo,
+                   m.strTitle, m.strTel, m.strContent});
 }
 
 } // namespace
@@ -41,7 +50,19 @@ int smsRemindCommand(QStringList args, const QString& database)
     PeiZhi settings;
     if (!openWithSettings(db, database, settings))
         return 1;
-    const ReminderScan scan = ProcDx(db, settings, now, dryRun);
+    const Preferences prefs = readPreferences(preferencesPathFor(database));
+    // The lease-end messages have their own switch, whatever the arrears reminders' one says.
+    if (prefs.leaseEndSms) {
+        const LeaseEndScan ends = ProcLeaseEndDx(
+            db, prefs, QTime::fromString(settings.DxSendTime.trimmed(), QStringLiteral("HH:mm")), now, dryRun);
+        if (!ends.ok) {
+            err() << "zukectl: " << QStringLiteral("处理到期提醒短信时，数据库访问冲突!") << "\n";
+            return 1;
+        }
+        printQueued(ends.queued);
+        out() << (dryRun ? "lease ends: would queue " : "lease ends: queued ") << ends.queued.size() << "\n";
+    }
+    const ReminderScan scan = ProcDx(db, settings, now, dryRun, prefs.skipPaidReminders);
     switch (scan.outcome) {
     case ReminderScan::Off:
         out() << "arrears reminders are off (intDxCharge " << settings.intDxCharge << "): nothing queued\n";
@@ -55,9 +76,7 @@ int smsRemindCommand(QStringList args, const QString& database)
     case ReminderScan::Done:
         break;
     }
-    for (const DxQueueItem& m : scan.queued)
-        printLine({QString::number(m.czID), QString::number(m.intFeeType), strDateText(m.datFeeQujian), m.strRoomNo,
-                   m.strTitle, m.strTel, m.strContent});
+    printQueued(scan.queued);
     out() << (dryRun ? "would queue " : "queued ") << scan.queued.size() << "\n";
     return 0;
 }

@@ -99,6 +99,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     // The reminder scan and the history's daily clean-up, on the same clock.
     reminders_ = new ReminderSchedule(session.db(), *smsClock_, this);
     reminders_->setSettings(session.settings());
+    reminders_->setPreferences(session.preferences());
     reminders_->setLongWork(&session.longWork());
     connect(reminders_, &ReminderSchedule::statusText, this, [this](const QString& text) { setStatus(text); });
     smsRegistered_ = session.settings().deviceRegistered();
@@ -165,12 +166,17 @@ void frmMain::openFeeStatistics()
 
 void frmMain::openSettings()
 {
+    const Preferences before = session_.preferences();
     frmPeiZhi window(session_, sms_, this);
     connect(&window.device(), &SmsDeviceSection::deregistered, this, [this](const QString& text) {
         setStatus(text, 0);
         setStatus(QString(), 3); // no device, no fault
     });
     window.exec();
+    // The room list shows the lease ends by the new rule.
+    const Preferences& now = session_.preferences();
+    if (now.leaseEndMarks != before.leaseEndMarks || now.leaseEndDays != before.leaseEndDays)
+        rooms_->reloadAfterImport();
 }
 
 void frmMain::openExport()
@@ -227,6 +233,7 @@ void frmMain::smsSettingsChanged()
     if (!sms_->running() && !closing_)
         startSms();
     reminders_->setSettings(settings);
+    reminders_->setPreferences(session_.preferences());
     // A forgotten device stops the reminder scan, a newly registered one starts it again.
     if (settings.deviceRegistered() != smsRegistered_) {
         smsRegistered_ = settings.deviceRegistered();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/peizhi.h"
+#include "core/preferences.h"
 
 #include <QDate>
 #include <QObject>
@@ -23,6 +24,7 @@ public:
 
     // Read on every tick, so a saved change takes effect at the next minute.
     void setSettings(const PeiZhi& settings) { settings_ = settings; }
+    void setPreferences(const Preferences& prefs) { preferences_ = prefs; }
     // While this work runs, both timers leave the database alone and try again at their next tick.
     void setLongWork(const LongWork* work) { longWork_ = work; }
 
@@ -34,7 +36,7 @@ public:
     void startReminders() { tmrQianFeeDx_.start(); }
     bool remindersRunning() const { return tmrQianFeeDx_.isActive(); }
 
-    // One tick of each timer (also for tests).
+    // One tick of each timer (also for tests); the reminder tick also queues the lease-end messages.
     void tmrQianFeeDxTimer();
     void pruneTimer();
 
@@ -44,10 +46,13 @@ Q_SIGNALS:
 
 private:
     bool databaseHeld() const;
+    // 到期提醒: its own switch, whatever the arrears reminders' one says.
+    void scanLeaseEnds();
 
     Database& db_;
     SmsClock& clock_;
     PeiZhi settings_;
+    Preferences preferences_;
     const LongWork* longWork_ = nullptr;
     QTimer tmrQianFeeDx_;
     QTimer prune_;
