@@ -60,6 +60,26 @@ QString exportOf(TestDb& t, const QString& name)
     return path;
 }
 
+// An exchange file with the identities at the start of each room, tenancy and fee line set aside: a room line
+// starts with its own, a tenancy line with its own and its room's, a fee line with its tenancy's.
+QList<QByteArray> withoutIdentities(const QByteArray& file)
+{
+    QList<QByteArray> lines = file.split('\n');
+    int leading = 0;
+    for (QByteArray& line : lines) {
+        if (line.startsWith('[')) {
+            leading = line.startsWith("[fangjian]") ? 1
+                      : line.startsWith("[ChuZu]")  ? 2
+                      : line.startsWith("[Fee]")    ? 1
+                                                    : 0;
+            continue;
+        }
+        for (int i = 0; i < leading; ++i)
+            line = line.mid(line.indexOf('\t') + 1);
+    }
+    return lines;
+}
+
 ImportRun importThroughTheWindow(TestDb& t, const QString& file)
 {
     Prompt::setNextAnswer(QMessageBox::Yes);
@@ -197,7 +217,14 @@ void ImportBackupTest::wrongImportUndoneByTheCopy()
     const ImportRun back = importThroughTheWindow(t, copy);
     QVERIFY2(back.imported, qPrintable(back.text));
     const QString after = exportOf(t, QStringLiteral("after.txt"));
-    QCOMPARE(test::readBytes(after), test::readBytes(before));
+    // An import gives every row a new identity; apart from those the file is the same byte for byte, and every
+    // tenancy and fee record still belongs where it did.
+    QCOMPARE(withoutIdentities(test::readBytes(after)), withoutIdentities(test::readBytes(before)));
+    // (A line break in a remark becomes blanks in any exchange file: the links are compared with the data
+    // the file before the wrong import gives.)
+    TestDb fromBefore;
+    QVERIFY(ImportFromFile(fromBefore.db(), before).ok);
+    QCOMPARE(test::linkedListing(t.db()), test::linkedListing(fromBefore.db()));
     // The second import copied the wrong data in turn.
     QCOMPARE(copiesIn(t.folder()).size(), 2);
 }
