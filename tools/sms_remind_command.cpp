@@ -8,6 +8,7 @@
 #include "sms/arrears_reminders.h"
 #include "sms/quiet_hours.h"
 #include "sms/sms_store.h"
+#include "sms/lease_end_reminders.h"
 #include "zukectl_common.h"
 
 namespace zuke {
@@ -22,6 +23,13 @@ QDateTime readNow(const QString& text)
             return at;
     }
     return {};
+}
+
+void printQueued(const QVector<DxQueueItem>& queued)
+{
+    for (const DxQueueItem& m : queued)
+        printLine({QString::number(m.czID), QString::number(m.intFeeType), strDateText(m.datFeeQujian), m.strRoomNo,
+                   m.strTitle, m.strTel, m.strContent});
 }
 
 } // namespace
@@ -44,16 +52,27 @@ int smsRemindCommand(QStringList args, const QString& database)
     PeiZhi settings;
     if (!openWithSettings(db, database, settings))
         return 1;
+    const Preferences prefs = readPreferences(preferencesPathFor(database));
+    // The lease-end messages have their own switch, whatever the arrears reminders' one says.
+    if (prefs.leaseEndSms) {
+        const LeaseEndScan ends = ProcLeaseEndDx(
+            db, prefs, QTime::fromString(settings.DxSendTime.trimmed(), QStringLiteral("HH:mm")), now, dryRun);
+        if (!ends.ok) {
+            err() << "zukectl: " << QStringLiteral("处理到期提醒短信时，数据库访问冲突!") << "\n";
+            return 1;
+        }
+        printQueued(ends.queued);
+        out() << (dryRun ? "lease ends: would queue " : "lease ends: queued ") << ends.queued.size() << "\n";
+    }
     // A quiet night queues nothing: the morning's scan writes the reminders.
-    const QuietState night =
-        quietUntil(now, QuietHours::of(readPreferences(preferencesPathFor(database)), settings.DxSendTime.text()));
+    const QuietState night = quietUntil(now, QuietHours::of(prefs, settings.DxSendTime.text()));
     // Before the earliest hour the scan says so itself.
     const bool beforeEarliest = night.quiet && night.morning.date() == now.date();
     if (settings.intDxCharge == 1 && night.quiet && !beforeEarliest) {
         out() << "quiet night until " << smsDateTimeText(night.morning) << ": nothing queued\n";
         return 0;
     }
-    const ReminderScan scan = ProcDx(db, settings, now, dryRun);
+    const ReminderScan scan = ProcDx(db, settings, now, dryRun, prefs.skipPaidReminders);
     switch (scan.outcome) {
     case ReminderScan::Off:
         out() << "arrears reminders are off (intDxCharge " << settings.intDxCharge << "): nothing queued\n";
@@ -67,9 +86,7 @@ int smsRemindCommand(QStringList args, const QString& database)
     case ReminderScan::Done:
         break;
     }
-    for (const DxQueueItem& m : scan.queued)
-        printLine({QString::number(m.czID), QString::number(m.intFeeType), strDateText(m.datFeeQujian), m.strRoomNo,
-                   m.strTitle, m.strTel, m.strContent});
+    printQueued(scan.queued);
     out() << (dryRun ? "would queue " : "queued ") << scan.queued.size() << "\n";
     return 0;
 }

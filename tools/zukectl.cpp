@@ -1,15 +1,18 @@
 // zukectl: the command-line companion of zuke.
 #include "calendar/lunar.h"
+#include "core/clock.h"
 #include "core/config.h"
 #include "core/data_location.h"
 #include "core/database.h"
 #include "core/database_file.h"
 #include "core/database_lock.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "core/program_info.h"
 #include "core/schema.h"
 #include "exchange/exchange_progress.h"
 #include "exchange/export_file.h"
+#include "exchange/import_backup.h"
 #include "exchange/import_file.h"
 #include "terminal_progress.h"
 #include "widgets/qt_translation.h"
@@ -71,7 +74,7 @@ int initCommand(const QStringList& args, bool keepExisting)
     const bool own = args.isEmpty();
     const QString path = own ? defaultDatabasePath() : args.first();
     // What an earlier init killed on the way left is set aside and made again; any other file stays.
-    const ExistingFileCheck existing = setAsideUnfinishedDatabase(path, databasePassword());
+    const ExistingFileCheck existing = setAsideUnfinishedDatabase(path, databasePassword(preferencesPathFor(path)));
     if (existing.state == ExistingFile::Kept) {
         if (keepExisting)
             return 0;
@@ -86,7 +89,7 @@ int initCommand(const QStringList& args, bool keepExisting)
         err() << "zukectl: " << unfinishedMovedText(path, existing.movedTo) << "\n";
     QString error;
     if ((own && !makePrivateFolder(QFileInfo(path).absolutePath(), &error)) ||
-        !createDatabaseFile(path, databasePassword(), &error)) {
+        !createDatabaseFile(path, databasePassword(preferencesPathFor(path)), &error)) {
         // Another init made it in the meantime: init-if-missing has what it wants.
         if (keepExisting && QFileInfo::exists(path))
             return 0;
@@ -194,6 +197,16 @@ int importCommand(const QStringList& args)
         out() << importRefusalText() << "\n";
         return 1;
     }
+    // As in the window: the current data is copied first, and a copy that fails refuses the import.
+    QString copy;
+    if (readPreferences(preferencesPathFor(a.database)).backupBeforeImport) {
+        const ImportBackup backup = backUpBeforeImport(db, settings, a.database, Clock::now(), a.file);
+        if (!backup.ok) {
+            out() << backup.text << "\n";
+            return 1;
+        }
+        copy = backup.path;
+    }
     TerminalProgress progress;
     ImportProgressText words;
     const auto showProgress = [&](int lineNo, int lines, int section) {
@@ -204,6 +217,9 @@ int importCommand(const QStringList& args)
     const ImportOutcome outcome =
         ImportFromFile(db, a.file, progress.active() ? ImportProgress(showProgress) : ImportProgress());
     progress.clear();
+    // The outcome stays the last line, as scripts read it.
+    if (outcome.ok && !copy.isEmpty())
+        out() << importBackupDoneText(copy) << "\n";
     out() << outcome.text << "\n";
     return outcome.ok ? 0 : 1;
 }

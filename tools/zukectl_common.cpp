@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/database.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 
 namespace zuke {
 
@@ -20,7 +21,7 @@ QTextStream& err()
 
 bool openWithSettings(Database& db, const QString& path, PeiZhi& settings)
 {
-    if (!db.open(path, databasePassword())) {
+    if (!db.open(path, databasePassword(preferencesPathFor(path)))) {
         err() << "zukectl: " << QStringLiteral("数据库连接失败!") << " " << path << "\n";
         return false;
     }

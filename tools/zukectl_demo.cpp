@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/fee_records.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "core/schema.h"
 #include "fees/fee_store.h"
 #include "rooms/room_store.h"
@@ -250,10 +251,11 @@ int demoCommand(const QStringList& args)
         }
         part = reserve.fileName() + QStringLiteral(".mdb");
     }
-    bool ok = createDatabaseFile(part, databasePassword(), &error);
+    const QString key = databasePassword(preferencesPathFor(path));
+    bool ok = createDatabaseFile(part, key, &error);
     if (ok) {
         Database db;
-        ok = db.open(part, databasePassword());
+        ok = db.open(part, key);
         if (!ok)
             error = db.lastError();
         ok = ok && fillDemoData(db, Clock::today(), &error);

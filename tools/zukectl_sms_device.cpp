@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "sms/com_channel.h"
 #include "sms/detection_ports.h"
 #include "sms/device_deregistration.h"
@@ -71,7 +72,7 @@ int smsDetectCommand(Database& db, PeiZhi& settings, QStringList args)
         for (const QString& name : named)
             ports << storedPortName(name);
     } else {
-        ports = DetectionPorts(configuredSmsPorts() + named);
+        ports = DetectionPorts(configuredSmsPorts(preferencesPathFor(db.path())) + named);
     }
 
     SystemSmsClock clock;

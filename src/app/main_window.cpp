@@ -169,12 +169,17 @@ void frmMain::openFeeStatistics()
 
 void frmMain::openSettings()
 {
+    const Preferences before = session_.preferences();
     frmPeiZhi window(session_, sms_, this);
     connect(&window.device(), &SmsDeviceSection::deregistered, this, [this](const QString& text) {
         setStatus(text, 0);
         setStatus(QString(), 3); // no device, no fault
     });
     window.exec();
+    // The room list shows the lease ends by the new rule.
+    const Preferences& now = session_.preferences();
+    if (now.leaseEndMarks != before.leaseEndMarks || now.leaseEndDays != before.leaseEndDays)
+        rooms_->reloadAfterImport();
 }
 
 void frmMain::openExport()

@@ -8,6 +8,7 @@
 #include "core/database_lock.h"
 #include "core/failure_cause.h"
 #include "core/peizhi.h"
+#include "core/preferences.h"
 #include "core/session.h"
 #include "core/startup.h"
 #include "widgets/prompt.h"
@@ -21,7 +22,8 @@ std::unique_ptr<frmMain> Main(Session& session, const QStringList& arguments)
     const DataLocation location = dataLocation();
     const QString path = chooseDatabasePath(location.folder, arguments);
     session.setDatabasePath(path);
-    const QString key = databasePassword();
+    // The settings file beside the database, named or not, holds its password.
+    const QString key = databasePassword(preferencesPathFor(path));
     // An installed program starts on the user's own database, made at its first start as `zukectl init` makes
     // it; in the build tree, and for a file named on the command line, a missing database stays an error.
     if (location.installed && !databaseNamedOnCommandLine(arguments)) {

@@ -18,11 +18,6 @@ QString dataFolder()
     return dataLocation().folder;
 }
 
-QString configFilePath()
-{
-    return QDir(dataFolder()).filePath(QStringLiteral("zuke.ini"));
-}
-
 QStringList configuredSmsPorts(const QString& iniPath)
 {
     if (!QFile::exists(iniPath))
@@ -57,12 +52,11 @@ bool rememberTestNumber(const QString& number, const QString& iniPath)
     return settings.status() == QSettings::NoError;
 }
 
-QString databasePassword()
+QString databasePassword(const QString& ini)
 {
     const QByteArray fromEnv = qgetenv("ZUKE_DB_PASSWORD");
     if (!fromEnv.isEmpty())
         return QString::fromUtf8(fromEnv);
-    const QString ini = configFilePath();
     if (QFile::exists(ini)) {
         QSettings settings(ini, QSettings::IniFormat);
         const QString fromIni = settings.value(QStringLiteral("database/password")).toString();

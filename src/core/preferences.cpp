@@ -56,7 +56,7 @@ Preferences readPreferences(const QString& iniPath)
     p.leaseEndMarks = readBool(s, kLeaseEndMarks, p.leaseEndMarks);
     bool ok = false;
     const int days = s.value(kLeaseEndDays).toString().trimmed().toInt(&ok);
-    if (ok && days >= 0 && days <= 999)
+    if (ok && days >= 0 && days <= kLeaseEndDaysMax)
         p.leaseEndDays = days;
     p.leaseEndSms = readBool(s, kLeaseEndSms, p.leaseEndSms);
     const QString text = s.value(kLeaseEndTemplate).toString();

@@ -5,6 +5,9 @@
 
 namespace zuke {
 
+// The longest lease-end warning in days: a year.
+inline constexpr int kLeaseEndDaysMax = 365;
+
 // Settings of our own, beyond the original's record in table PeiZhi. They are kept in zuke.ini beside the database
 // they govern, never in the database or the exchange file, so an import (which replaces every table) leaves them
 // as they are and the exchange file keeps its columns.

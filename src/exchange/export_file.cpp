@@ -45,7 +45,9 @@ public:
     {
         if (!file_.isOpen())
             return false;
-        if (!flush())
+        // The file keeps a small tail in its own buffer: a write that fails there (a full disk) shows only in
+        // its flush, and commit() would not see it.
+        if (!flush() || !file_.flush())
             file_.cancelWriting();
         return file_.commit();
     }

@@ -17,6 +17,11 @@ QString importProgressTitle()
     return QStringLiteral("数据导入");
 }
 
+QString importBackupProgressTitle()
+{
+    return QStringLiteral("导入前备份数据");
+}
+
 StatusSink exportWithProgress(Database& db, WorkProgress& progress, StatusSink panel)
 {
     const std::array<qint64, 3> counts = exportRowCounts(db);

@@ -11,6 +11,7 @@ class WorkProgress;
 // Window titles of the progress dialogs.
 QString exportProgressTitle(bool automatic); // "数据导出" or "数据自动备份"
 QString importProgressTitle();               // "数据导入"
+QString importBackupProgressTitle();         // "导入前备份数据"
 
 // An export's texts in `progress` as well: the progress text as the dialog's label, the rows written of all
 // rows of `db` as its bar. Every text still goes on to `panel`.

@@ -4,6 +4,7 @@
 #include "core/fee_records.h"
 #include "core/session.h"
 #include "rooms/arrears.h"
+#include "rooms/lease_end.h"
 #include "rooms/room_list_panel.h"
 #include "rooms/room_listing.h"
 #include "rooms/search_pattern.h"
@@ -91,7 +92,10 @@ void RoomController::runRoomSearch()
 
 void RoomController::GetandDispChuZu(int intWho, const QString& strFind)
 {
-    const RoomListing listing = loadRoomList(session_.db(), intWho, strFind, session_.settings(), Clock::today());
+    const Preferences& prefs = session_.preferences();
+    list_.setLeaseEndMarks(prefs.leaseEndMarks, prefs.leaseEndDays);
+    const RoomListing listing = loadRoomList(session_.db(), intWho, strFind, session_.settings(), Clock::today(),
+                                             prefs.leaseEndMarks ? prefs.leaseEndDays : -1);
     list_.showListing(listing);
     if (!listing.ok) {
         showStatus(readFailure());
@@ -156,6 +160,11 @@ void RoomController::refreshCurrentArrears()
     const int intQfType = blnQianFee(panel_.arrearsInput(), session_.settings(), Clock::today());
     list_.setCurrentEntryArrears(intQfType >= 1);
     panel_.setQfStatus(RefreshQfStatus(intQfType));
+    // A change of the tenancy may have moved its end.
+    const Preferences& prefs = session_.preferences();
+    ChuZuRow tenancy;
+    if (prefs.leaseEndMarks && lngCurCzID != -1 && readChuZu(session_.db(), lngCurCzID, tenancy) == ReadStatus::Found)
+        list_.setCurrentEntryLeaseEnd(leaseEndState(tenancy.czEnd, Clock::today(), prefs.leaseEndDays));
     RefreshFjNum();
 }
 

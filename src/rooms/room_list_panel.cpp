@@ -13,6 +13,9 @@ namespace {
 
 enum ListColumn { ColNo, ColTenant, ColTel, ColGdTel, ColCompany };
 
+// Where an entry keeps its lease-end state.
+constexpr int kLeaseEndRole = Qt::UserRole + 1;
+
 const QColor& arrearsColor()
 {
     static const QColor red(Qt::red);
@@ -24,6 +27,14 @@ void setEntryColor(QTreeWidgetItem* entry, bool arrears)
     const QBrush brush(arrears ? arrearsColor() : QColor(Qt::black));
     for (int c = 0; c < entry->columnCount(); ++c)
         entry->setForeground(c, brush);
+}
+
+void setEntryLeaseEnd(QTreeWidgetItem* entry, LeaseEnd state)
+{
+    entry->setData(ColNo, kLeaseEndRole, int(state));
+    const QBrush brush = state == LeaseEnd::None ? QBrush() : QBrush(leaseEndColor());
+    for (int c = 0; c < entry->columnCount(); ++c)
+        entry->setBackground(c, brush);
 }
 
 } // namespace
@@ -39,6 +50,7 @@ RoomListPanel::RoomListPanel(QWidget* parent) : QWidget(parent), ui(std::make_un
     ui->ListView1->setColumnWidth(ColTenant, 110);
     ui->ListView1->setColumnWidth(ColTel, 100);
     ui->ListView1->setColumnWidth(ColGdTel, 100);
+    ui->lblLeaseEndLegend->setStyleSheet(QStringLiteral("background-color: %1;").arg(leaseEndColor().name()));
 
     connect(ui->cmdFind, &QPushButton::clicked, this, &RoomListPanel::searchRequested);
     connect(ui->txtFind, &QLineEdit::returnPressed, this, &RoomListPanel::searchRequested);
@@ -71,6 +83,7 @@ void RoomListPanel::showListing(const RoomListing& listing)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(ColNo, Qt::Unchecked);
         setEntryColor(item, e.arrears);
+        setEntryLeaseEnd(item, e.leaseEnd);
         items << item;
     }
     list->addTopLevelItems(items);
@@ -133,6 +146,24 @@ bool RoomListPanel::isArrearsEntry(const QTreeWidgetItem* entry)
     return entry && entry->foreground(ColNo).color() == arrearsColor();
 }
 
+void RoomListPanel::setCurrentEntryLeaseEnd(LeaseEnd state)
+{
+    if (QTreeWidgetItem* entry = currentEntry())
+        setEntryLeaseEnd(entry, state);
+}
+
+LeaseEnd RoomListPanel::entryLeaseEnd(const QTreeWidgetItem* entry)
+{
+    return entry ? LeaseEnd(entry->data(ColNo, kLeaseEndRole).toInt()) : LeaseEnd::None;
+}
+
+void RoomListPanel::setLeaseEndMarks(bool shown, int days)
+{
+    for (QWidget* w : {ui->lblLeaseEndLegend, ui->lblFjNum4, ui->lblFj5})
+        w->setVisible(shown);
+    ui->lblLeaseEndLegend->setToolTip(QStringLiteral("浅蓝底色的房间租约在%1天内到期或已过截止日期").arg(days));
+}
+
 bool RoomListPanel::blnFjNoInList(const QString& fjNo) const
 {
     return !ui->ListView1->findItems(fjNo, Qt::MatchExactly, ColNo).isEmpty();
@@ -148,16 +179,20 @@ void RoomListPanel::RefreshFjNum()
     const QTreeWidget* list = ui->ListView1;
     int rented = 0;
     int inArrears = 0;
+    int ending = 0;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* entry = list->topLevelItem(i);
         if (!entry->text(ColTenant).trimmed().isEmpty())
             ++rented;
         if (isArrearsEntry(entry))
             ++inArrears;
+        if (entryLeaseEnd(entry) != LeaseEnd::None)
+            ++ending;
     }
     ui->lblFjNum1->setText(counterText(list->topLevelItemCount()));
     ui->lblFjNum2->setText(counterText(rented));
     ui->lblFjNum3->setText(counterText(inArrears));
+    ui->lblFjNum4->setText(counterText(ending));
 }
 
 int RoomListPanel::searchKind() const

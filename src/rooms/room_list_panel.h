@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rooms/lease_end.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -58,11 +60,17 @@ public:
     // Red for a room in arrears, black otherwise.
     void setCurrentEntryArrears(bool arrears);
     static bool isArrearsEntry(const QTreeWidgetItem* entry);
+    // A light blue background for a tenancy ending soon or past its end.
+    void setCurrentEntryLeaseEnd(LeaseEnd state);
+    static LeaseEnd entryLeaseEnd(const QTreeWidgetItem* entry);
+    // Whether lease ends are marked at all: without marks their counter and legend are hidden. The legend's
+    // tip tells the number of days.
+    void setLeaseEndMarks(bool shown, int days);
 
     // Whether an entry shows this room number.
     bool blnFjNoInList(const QString& fjNo) const;
 
-    // Recounts rooms, let rooms and rooms in arrears into the counters line.
+    // Recounts rooms, let rooms, rooms in arrears and leases ending into the counters line.
     void RefreshFjNum();
     // A count right-aligned in four characters.
     static QString counterText(int n);

@@ -70,7 +70,8 @@ enum Column {
     CzMeiUnit,
     CzMeiTo,
     CzOtherUnit,
-    CzOtherTo
+    CzOtherTo,
+    CzEnd
 };
 
 // The field each search kind compares: room number and description for every room, the tenant's fields
@@ -87,7 +88,8 @@ ArrearsInput arrearsOfRow(const Statement& st)
 
 } // namespace
 
-RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const PeiZhi& settings, const QDate& today)
+RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const PeiZhi& settings, const QDate& today,
+                         int leaseEndDays)
 {
     RoomListing out;
     // Only current tenancies are read: rented rooms first, then the rooms let before, then rooms never let.
@@ -96,7 +98,7 @@ RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const
     Statement st = db.prepare(QStringLiteral(
         "SELECT f.fjID, f.fjNo, f.fjAbout, c.czID, c.czFlag, c.czName, c.czSex, c.czTel, c.czGdTel, c.czSfz, "
         "c.czMail, c.czQQ, c.czCompany, c.czBeizhu, c.czStart, c.czZjUnit, c.czZjTo, c.czShuiUnit, c.czShuiTo, "
-        "c.czDianUnit, c.czDianTo, c.czMeiUnit, c.czMeiTo, c.czOtherUnit, c.czOtherTo "
+        "c.czDianUnit, c.czDianTo, c.czMeiUnit, c.czMeiTo, c.czOtherUnit, c.czOtherTo, c.czEnd "
         "FROM fangjian AS f LEFT JOIN ChuZu AS c ON c.fjID1 = f.fjID AND c.czFlag = '1' "
         "ORDER BY c.czID IS NULL, c.czID IS NULL AND NOT EXISTS (SELECT 1 FROM ChuZu AS e WHERE e.fjID1 = f.fjID), "
         "f.fjID, c.czID"));
@@ -120,6 +122,8 @@ RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const
             e.gdTel = st.text(CzGdTel).trimmed();
             e.company = st.text(CzCompany).trimmed();
             e.arrears = blnQianFee(arrearsOfRow(st), settings, today) > 0;
+            if (leaseEndDays >= 0)
+                e.leaseEnd = leaseEndState(dateFromText(st.text(CzEnd)), today, leaseEndDays);
         }
         out.entries.append(e);
 

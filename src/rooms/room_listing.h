@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rooms/lease_end.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -20,6 +22,7 @@ struct RoomListEntry
     QString gdTel;
     QString company;
     bool arrears = false;
+    LeaseEnd leaseEnd = LeaseEnd::None;
     bool selected = false; // matched by the search
 };
 
@@ -44,7 +47,9 @@ enum RoomSearchKind { SearchNone = -1, SearchRoomNo = 0, SearchRoomAbout = 1, Se
 // Every room once: by its current tenancy when it has one, otherwise by itself; rented rooms first.
 // With a search kind 0..9 the rooms whose field contains `strFind` (wildcards keep their meaning) are
 // selected and the first of them becomes current; otherwise the first entry is current. A search text that
-// is not a valid pattern stops the reading at its first comparison, like a database failure.
-RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const PeiZhi& settings, const QDate& today);
+// is not a valid pattern stops the reading at its first comparison, like a database failure. With
+// `leaseEndDays` 0 or more, tenancies ending within that many days, or past their end, are marked.
+RoomListing loadRoomList(Database& db, int intWho, const QString& strFind, const PeiZhi& settings, const QDate& today,
+                         int leaseEndDays = -1);
 
 } // namespace zuke

@@ -147,6 +147,7 @@ void TenancyEditor::cmdJieZu()
     rooms_.showStatus(done);
     list_.setCurrentEntryTenancy(rooms_.currentRoomId(), -1, {}, {}, {}, {});
     list_.setCurrentEntryArrears(false);
+    list_.setCurrentEntryLeaseEnd(LeaseEnd::None);
     rooms_.setCurrentTenancyId(-1);
     rooms_.GetFangJian();
     rooms_.RefreshFjNum();

@@ -27,7 +27,7 @@ SmsDeviceSection::SmsDeviceSection(Session& session, SmsMachinery* machinery, Ui
     : QObject(window), session_(session), machinery_(machinery), ui_(ui), window_(window),
       setStatus_(std::move(setStatus))
 {
-    setup_.iniPath = configFilePath();
+    setup_.iniPath = session_.preferencesPath();
     setup_.ports = DetectionPorts;
     connect(ui_.cmdSjAutoSense, &QPushButton::clicked, this, &SmsDeviceSection::cmdSjAutoSense_Click);
     connect(ui_.cmdSjZhuXiao, &QPushButton::clicked, this, &SmsDeviceSection::cmdSjZhuXiao_Click);

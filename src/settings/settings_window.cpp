@@ -56,6 +56,8 @@ frmPeiZhi::frmPeiZhi(Session& session, SmsMachinery* machinery, QWidget* parent)
         l->setStyleSheet(QStringLiteral("QLabel:enabled { color: #0000C0; text-decoration: underline; }"));
         l->installEventFilter(this);
     }
+    keepSingleLine(ui->txtLeaseEndDays);
+    keepSingleLine(ui->txtLeaseEndTemplate);
     for (QLineEdit* box :
          {ui->txtDxTail, ui->txtDxDayLim, ui->txtShuiRate, ui->txtShuiOutRate, ui->txtDianFengRate, ui->txtDianGuRate,
           ui->txtMeiRate, ui->txtCompany, ui->txtIntDxPassDays, ui->txtIntDxEndDays})
@@ -63,6 +65,7 @@ frmPeiZhi::frmPeiZhi(Session& session, SmsMachinery* machinery, QWidget* parent)
 
     fillLists();
     loadForm(formFromPeiZhi(session_.settings(), session_.databasePath()));
+    loadMore(formFromPreferences(session_.preferences()));
     device_->showDevice();
     enableWater();
     enableElectricity();
@@ -93,6 +96,10 @@ frmPeiZhi::frmPeiZhi(Session& session, SmsMachinery* machinery, QWidget* parent)
     connect(ui->chkIntDxCharge, &QCheckBox::toggled, this, &frmPeiZhi::reminderToggled);
     connect(ui->chkIntAutoBkup, &QCheckBox::toggled, this, &frmPeiZhi::backupToggled);
     connect(ui->txtContent, &QPlainTextEdit::textChanged, this, &frmPeiZhi::contentChanged);
+    for (QCheckBox* box : {ui->chkQuietNights, ui->chkLeaseEndMarks, ui->chkLeaseEndSms})
+        connect(box, &QCheckBox::toggled, this, &frmPeiZhi::enableMore);
+    connect(ui->txtLeaseEndTemplate, &QLineEdit::textChanged, this,
+            [this](const QString& text) { ui->lblLeaseEndNums->setText(QString::number(text.trimmed().size())); });
     connect(ui->cmdAutoBkup, &QPushButton::clicked, this, &frmPeiZhi::cmdAutoBkup_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmPeiZhi::cmdOK_Click);
     connect(ui->cmdNo, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,6 +121,7 @@ void frmPeiZhi::fillLists()
 {
     ui->cboDxHistKeep->addItems(histKeepItems());
     ui->cboDxSendTime->addItems(sendTimeItems());
+    ui->cboQuietFrom->addItems(quietFromItems());
     ui->cboDxStackKeep->addItems(stackKeepItems());
     for (QComboBox* cbo :
          {ui->cboStrZjUnit, ui->cboStrShuiUnit, ui->cboStrDianUnit, ui->cboStrMeiUnit, ui->cboStrOtherUnit})
@@ -187,6 +195,86 @@ PeiZhiForm frmPeiZhi::readForm() const
     f.autoBkup = ui->chkIntAutoBkup->isChecked();
     f.autoBkupPath = ui->txtStrAutoBkup->text();
     return f;
+}
+
+void frmPeiZhi::loadMore(const PreferencesForm& f)
+{
+    ui->chkDeliveryReports->setChecked(f.deliveryReports);
+    ui->chkQuietNights->setChecked(f.quietNights);
+    ui->cboQuietFrom->setCurrentText(f.quietFrom);
+    ui->chkSkipPaidReminders->setChecked(f.skipPaidReminders);
+    ui->chkLeaseEndMarks->setChecked(f.leaseEndMarks);
+    ui->txtLeaseEndDays->setText(f.leaseEndDays);
+    ui->chkLeaseEndSms->setChecked(f.leaseEndSms);
+    ui->txtLeaseEndTemplate->setText(f.leaseEndTemplate);
+    ui->lblLeaseEndNums->setText(QString::number(f.leaseEndTemplate.trimmed().size()));
+    ui->chkBackupBeforeImport->setChecked(f.backupBeforeImport);
+    enableMore();
+}
+
+PreferencesForm frmPeiZhi::readMore() const
+{
+    PreferencesForm f;
+    f.deliveryReports = ui->chkDeliveryReports->isChecked();
+    f.quietNights = ui->chkQuietNights->isChecked();
+    f.quietFrom = ui->cboQuietFrom->currentText();
+    f.skipPaidReminders = ui->chkSkipPaidReminders->isChecked();
+    f.leaseEndMarks = ui->chkLeaseEndMarks->isChecked();
+    f.leaseEndDays = ui->txtLeaseEndDays->text();
+    f.leaseEndSms = ui->chkLeaseEndSms->isChecked();
+    f.leaseEndTemplate = ui->txtLeaseEndTemplate->text();
+    f.backupBeforeImport = ui->chkBackupBeforeImport->isChecked();
+    return f;
+}
+
+void frmPeiZhi::enableMore()
+{
+    ui->cboQuietFrom->setEnabled(ui->chkQuietNights->isChecked());
+    ui->lblQuietUntil->setEnabled(ui->chkQuietNights->isChecked());
+    // The marks and the message share the number of days.
+    const bool days = ui->chkLeaseEndMarks->isChecked() || ui->chkLeaseEndSms->isChecked();
+    setAllEnabled({ui->txtLeaseEndDays, ui->lblLeaseEndDays}, days);
+    setAllEnabled({ui->txtLeaseEndTemplate, ui->lblLeaseEndCount, ui->lblLeaseEndNums},
+                  ui->chkLeaseEndSms->isChecked());
+}
+
+void frmPeiZhi::refuseMore(const PreferenceProblem& problem)
+{
+    setStatus(problem.message);
+    QWidget* target = nullptr;
+    switch (problem.field) {
+    case PreferenceField::QuietFrom:
+        target = ui->cboQuietFrom;
+        break;
+    case PreferenceField::LeaseEndDays:
+        target = ui->txtLeaseEndDays;
+        break;
+    case PreferenceField::LeaseEndTemplate:
+        target = ui->txtLeaseEndTemplate;
+        break;
+    case PreferenceField::None:
+        break;
+    }
+    // A value refused behind a switch that is off is still shown to be mended.
+    if (target) {
+        target->setEnabled(true);
+        target->setFocus();
+    }
+    QApplication::beep();
+}
+
+bool frmPeiZhi::saveMore(const Preferences& prefs)
+{
+    // Nothing changed, nothing to write: a database in a folder the landlord cannot write to still saves its record.
+    if (prefs == session_.preferences())
+        return true;
+    // They apply for the rest of the run even when the file cannot keep them.
+    session_.setPreferences(prefs);
+    QString error;
+    if (writePreferences(session_.preferencesPath(), prefs, &error))
+        return true;
+    setStatus(QStringLiteral("其他选项保存失败!") + error);
+    return false;
 }
 
 void frmPeiZhi::enableWater()
@@ -352,12 +440,20 @@ void frmPeiZhi::cmdOK_Click()
         refuse(problem);
         return;
     }
+    const PreferencesForm more = readMore();
+    const PreferenceProblem moreProblem = checkPreferencesForm(more, form.dxSendTime);
+    if (!moreProblem.ok()) {
+        refuseMore(moreProblem);
+        return;
+    }
     PeiZhi settings = session_.settings();
     applyPeiZhiForm(form, settings);
     // The new values apply for the rest of the run even when the table cannot take them.
     session_.setSettings(settings);
+    const bool moreSaved = saveMore(applyPreferencesForm(more));
     if (SavePeiZhi(session_.db(), settings)) {
-        setStatus(QStringLiteral("系统设置参数保存成功!"));
+        if (moreSaved)
+            setStatus(QStringLiteral("系统设置参数保存成功!"));
         session_.notifyChanged();
     } else {
         // The new values stay in memory for this run; the table keeps the old ones.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/peizhi_rules.h"
+#include "settings/preference_rules.h"
 
 #include <QDialog>
 
@@ -50,6 +51,13 @@ private:
     void fillLists();
     void loadForm(const PeiZhiForm& form);
     PeiZhiForm readForm() const;
+    // Our own settings beyond the record (fraMore), kept in zuke.ini beside the database.
+    void loadMore(const PreferencesForm& form);
+    PreferencesForm readMore() const;
+    void enableMore();
+    void refuseMore(const PreferenceProblem& problem);
+    // Writes our own settings; false, with the status text, when the file cannot take them.
+    bool saveMore(const Preferences& prefs);
     void enableWater();
     void enableElectricity();
     void enableGas();

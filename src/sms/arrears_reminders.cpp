@@ -72,7 +72,7 @@ QString reminderKindName(int kind)
     return kind >= 0 && kind < kReminderKinds ? names[kind] : QString();
 }
 
-ReminderSettings ReminderSettings::from(const PeiZhi& p)
+ReminderSettings ReminderSettings::from(const PeiZhi& p, bool skipPaid)
 {
     ReminderSettings s;
     s.on = p.intDxCharge == 1;
@@ -81,6 +81,7 @@ ReminderSettings ReminderSettings::from(const PeiZhi& p)
     s.content = p.strDxContent.text();
     s.collected = {true, p.intHaveShui == 1, p.intHaveDian == 1, p.intHaveMei == 1, p.intHaveOther == 1};
     s.earliest = QTime::fromString(p.DxSendTime.trimmed(), QStringLiteral("HH:mm"));
+    s.skipPaid = skipPaid;
     return s;
 }
 
@@ -102,6 +103,18 @@ QDate currentPeriodEnd(const QDate& start, const QString& unit, bool paidInAdvan
         if (end >= target)
             return end;
     }
+}
+
+bool periodPaid(const ReminderTenancy& t, const QString& unit, int kind, const QDate& end)
+{
+    const QDate paidTo = t.paidTo[kind];
+    if (!paidTo.isValid() || !end.isValid())
+        return false;
+    if (kind != 0)
+        return paidTo >= end;
+    // The period the rent reminder asks for: the first cycle end after `end`.
+    const QDate next = currentPeriodEnd(t.start, unit, true, 0, end.addDays(1));
+    return next.isValid() && paidTo >= next;
 }
 
 QString fillReminderTemplate(const QString& templ, const ReminderTenancy& t, const QString& kindNames,
@@ -128,9 +141,9 @@ QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettin
         if (!s.collected[kind])
             continue;
         // A unit outside the five counts in the unit of the nearest collected kind before it.
-        const QDate end =
-            currentPeriodEnd(t.start, effectiveCycleUnit(t.units, s.collected, kind), kind == 0, s.endDays, today);
-        if (!end.isValid())
+        const QString unit = effectiveCycleUnit(t.units, s.collected, kind);
+        const QDate end = currentPeriodEnd(t.start, unit, kind == 0, s.endDays, today);
+        if (!end.isValid() || (s.skipPaid && periodPaid(t, unit, kind, end)))
             continue;
         ends[kind] = end;
         due[kind] = today >= end.addDays(s.passDays) && end != t.reminded[kind];
@@ -256,10 +269,10 @@ QVector<DxQueueItem> ProcQianFeeDx(Database& db, const ReminderTenancy& t, const
     return queued;
 }
 
-ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, bool dryRun)
+ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, bool dryRun, bool skipPaid)
 {
     ReminderScan scan;
-    const ReminderSettings s = ReminderSettings::from(settings);
+    const ReminderSettings s = ReminderSettings::from(settings, skipPaid);
     if (!s.on) {
         scan.outcome = ReminderScan::Off;
         return scan;
@@ -272,7 +285,8 @@ ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, 
 
     Statement st = db.prepare(QStringLiteral(
         "SELECT c.czID, f.fjNo, c.czName, c.czSex, c.czTel, c.czStart, c.czZjUnit, c.czShuiUnit, c.czDianUnit, "
-        "c.czMeiUnit, c.czOtherUnit, c.czDxZujin, c.czDxShui, c.czDxDian, c.czDxMei, c.czDxOther "
+        "c.czMeiUnit, c.czOtherUnit, c.czDxZujin, c.czDxShui, c.czDxDian, c.czDxMei, c.czDxOther, "
+        "c.czZjTo, c.czShuiTo, c.czDianTo, c.czMeiTo, c.czOtherTo "
         "FROM fangjian AS f INNER JOIN ChuZu AS c ON f.fjID = c.fjID1 WHERE c.czFlag = ? ORDER BY c.czID"));
     st.bind(1, QStringLiteral("1"));
     // The rows are read whole before anything is queued, so a read failure leaves the queue untouched.
@@ -292,6 +306,7 @@ ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, 
         for (int kind = 0; kind < kReminderKinds; ++kind) {
             t.units[kind] = units[kind].read(st, 6 + kind);
             t.reminded[kind] = readDate(st, 11 + kind);
+            t.paidTo[kind] = readDate(st, 16 + kind);
         }
         tenancies.append(std::move(t));
     }

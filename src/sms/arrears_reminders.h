@@ -36,9 +36,11 @@ struct ReminderSettings
     int endDays = 0;  // intDxEndDays: the window closes here; also the latest payment date told
     QString content;  // strDxContent
     std::array<bool, kReminderKinds> collected{true, false, false, false, false}; // rent is always collected
-    QTime earliest; // DxSendTime; invalid: any time of day
+    QTime earliest;        // DxSendTime; invalid: any time of day
+    bool skipPaid = false; // 已缴费不提醒: no reminder for a period already paid
 
-    static ReminderSettings from(const PeiZhi& settings);
+    // `skipPaid` is ours, not the record's (core/preferences.h).
+    static ReminderSettings from(const PeiZhi& settings, bool skipPaid = false);
 };
 
 // One current tenancy as the scan reads it.
@@ -52,6 +54,7 @@ struct ReminderTenancy
     QDate start;
     std::array<QString, kReminderKinds> units;
     std::array<QDate, kReminderKinds> reminded; // last period end reminded, per kind
+    std::array<QDate, kReminderKinds> paidTo;   // the last day paid, per kind
 };
 
 // The current period end of one kind: the first cycle end whose latest payment date (end + endDays) is
@@ -59,12 +62,18 @@ struct ReminderTenancy
 // fall due at the end of their first cycle. Invalid for a unit outside the five.
 QDate currentPeriodEnd(const QDate& start, const QString& unit, bool paidInAdvance, int endDays, const QDate& today);
 
+// Whether the charge of `kind` whose period ends on `end` is paid already, so that no reminder is due. A utility
+// is billed for the period that ends on `end`: paid when its paid-to date is on or after it. Rent is paid in
+// advance, so its reminder asks for the period that starts the day after `end`: paid when the paid-to date is on
+// or after that period's end.
+bool periodPaid(const ReminderTenancy& t, const QString& unit, int kind, const QDate& end);
+
 // The template with every placeholder filled.
 QString fillReminderTemplate(const QString& templ, const ReminderTenancy& t, const QString& kindNames,
                              const QDate& latestPayment);
 
 // The reminders due for one tenancy on `today`: one per period end, kinds falling due on the same day sharing
-// one message. Nothing for a tenancy without a mobile number.
+// one message. Nothing for a tenancy without a mobile number; with `skipPaid`, nothing for a period paid already.
 QVector<DxQueueItem> dueReminders(const ReminderTenancy& t, const ReminderSettings& s, const QDate& today);
 
 // The reminders waiting in the queue, read once for a whole scan, so that each tenancy's lookup (IsInDxStack)
@@ -123,8 +132,9 @@ struct ReminderScan
 };
 
 // One scan of every current tenancy with a mobile number, as if the clock showed `now`. Nothing is queued
-// while reminders are off or before the earliest sending time of the day.
-ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, bool dryRun = false);
+// while reminders are off or before the earliest sending time of the day. `skipPaid`: 已缴费不提醒.
+ReminderScan ProcDx(Database& db, const PeiZhi& settings, const QDateTime& now, bool dryRun = false,
+                    bool skipPaid = false);
 
 // Deletes the history rows older than the kept period of `DxHistKeep` (0 keeps everything, 1 a year, 2 half a
 // year, 3 three months, 4 one month). Gives the number deleted, or -1 when the database refused.

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "sms/arrears_reminders.h"
+#include "sms/lease_end_reminders.h"
 #include "sms/sms_clock.h"
 
 namespace zuke {
@@ -31,15 +32,28 @@ bool ReminderSchedule::databaseHeld() const
 
 void ReminderSchedule::tmrQianFeeDxTimer()
 {
+    scanLeaseEnds();
     if (settings_.intDxCharge != 1 || databaseHeld())
         return;
     // Nothing new is queued at night: what was queued before keeps its place, and a reminder written in the
     // morning goes by the payments taken in the evening.
     if (quietUntil(clock_.now(), QuietHours::of(prefs_, settings_.DxSendTime.text())).quiet)
         return;
-    const ReminderScan scan = ProcDx(db_, settings_, clock_.now());
+    const ReminderScan scan = ProcDx(db_, settings_, clock_.now(), false, prefs_.skipPaidReminders);
     if (!scan.statusText.isEmpty())
         Q_EMIT statusText(scan.statusText);
+    if (!scan.queued.isEmpty())
+        Q_EMIT remindersQueued(int(scan.queued.size()));
+}
+
+void ReminderSchedule::scanLeaseEnds()
+{
+    if (!prefs_.leaseEndSms || databaseHeld())
+        return;
+    const QTime earliest = QTime::fromString(settings_.DxSendTime.trimmed(), QStringLiteral("HH:mm"));
+    const LeaseEndScan scan = ProcLeaseEndDx(db_, prefs_, earliest, clock_.now());
+    if (!scan.ok)
+        Q_EMIT statusText(QStringLiteral("处理到期提醒短信时，数据库访问冲突!"));
     if (!scan.queued.isEmpty())
         Q_EMIT remindersQueued(int(scan.queued.size()));
 }

@@ -38,7 +38,7 @@ public:
     void startReminders() { tmrQianFeeDx_.start(); }
     bool remindersRunning() const { return tmrQianFeeDx_.isActive(); }
 
-    // One tick of each timer (also for tests).
+    // One tick of each timer (also for tests); the reminder tick also queues the lease-end messages.
     void tmrQianFeeDxTimer();
     void pruneTimer();
 
@@ -48,6 +48,8 @@ Q_SIGNALS:
 
 private:
     bool databaseHeld() const;
+    // 到期提醒: its own switch, whatever the arrears reminders' one says.
+    void scanLeaseEnds();
 
     Database& db_;
     SmsClock& clock_;

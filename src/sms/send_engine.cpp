@@ -334,7 +334,8 @@ void SendEngine::recordSent(const QString& content)
     Q_EMIT messageText(cardText() + type + QStringLiteral("发送成功"));
     const bool marked = type == reminderSmsType() && EditCzDxToMdb(db_, e.czID, e.intFeeType, e.datFeeQujian);
     const bool removed = DelDxStackFromMdb(db_, e.StackId);
-    if (!(removed && (type == groupSmsType() || marked) && db_.commit())) {
+    // Only a reminder marks its tenancy; every other message is done once it is recorded.
+    if (!(removed && (type != reminderSmsType() || marked) && db_.commit())) {
         // A reminder that could not be marked is queued again by the next reminder scan; the entry goes.
         db_.rollback();
         DelDxStackFromMdb(db_, e.StackId);

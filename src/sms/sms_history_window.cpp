@@ -7,6 +7,7 @@
 #include "core/peizhi.h"
 #include "core/session.h"
 #include "sms/delivery_reports.h"
+#include "sms/lease_end_reminders.h"
 #include "sms/sms_history_model.h"
 #include "widgets/colors.h"
 #include "widgets/dialog_keys.h"
@@ -137,7 +138,7 @@ frmDxHist::frmDxHist(Session& session, QWidget* parent)
             [this](bool on) { chooseDateOption(ui->txtEnd, on, strEndDate); });
 
     const QStringList every = {QStringLiteral("所有")};
-    ui->cboDxType->addItems(every + QStringList{reminderSmsType(), groupSmsType()});
+    ui->cboDxType->addItems(every + QStringList{reminderSmsType(), groupSmsType(), leaseEndSmsType()});
     ui->cboDxStatus->addItems(every + QStringList{smsSentStatus(), smsFailedStatus(), smsCancelledStatus()});
     ui->cboDxReport->addItems(every + QStringList{deliveredText(), undeliveredText(), awaitingReportText()});
     // Opening lists everything since 2011 up to the end of today, with the filter the refresh reads again.

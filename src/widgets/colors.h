@@ -21,6 +21,13 @@ inline QColor editableFieldColor()
     return hexColor(QStringLiteral("FFE0C0"));
 }
 
+// The background of rooms whose lease ends soon or has ended: a light blue that the arrears' red text stays
+// readable on, so a room can show both.
+inline QColor leaseEndColor()
+{
+    return hexColor(QStringLiteral("BFDFFF"));
+}
+
 // The colour of each fee kind in the takings chart, in the order 房租, 水费, 电费, 煤费, 其它, 押金.
 inline QColor feeKindColor(int kind)
 {

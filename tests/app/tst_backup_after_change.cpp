@@ -51,7 +51,8 @@ struct BackupFixture
         f.open();
     }
     QString backupFolder() const { return f.t.folder() + QStringLiteral("/backup"); }
-    QStringList backups() const { return QDir(backupFolder()).entryList({QStringLiteral("*.txt")}); }
+    // The rotating backup's files (data.txt, data1.txt ...); the copy an import takes first lies beside them.
+    QStringList backups() const { return QDir(backupFolder()).entryList({QStringLiteral("data*.txt")}); }
 
     void click(const char* name) { f.get<QPushButton>(name)->click(); }
     void showRoom(qint64 fjID)

@@ -12,6 +12,7 @@
 #include "exchange/exchange_format.h"
 #include "system_faults.h"
 #include "test_db.h"
+#include "user_data_folder.h"
 #include "widgets/prompt.h"
 #include "zukectl_run.h"
 
@@ -25,6 +26,7 @@
 
 using namespace zuke;
 using zuke::test::TestDb;
+using zuke::test::UserDataFolder;
 
 class StartupTest : public QObject
 {
@@ -85,20 +87,6 @@ void fillAndThinOut(Database& db, int rooms)
     QVERIFY(db.commit());
     QVERIFY(db.execute(QStringLiteral("DELETE FROM fangjian WHERE fjID > 10")));
 }
-
-// Points the user's data folder somewhere of the test's own for as long as it lives.
-class UserDataFolder
-{
-public:
-    explicit UserDataFolder(const QString& xdgDataHome) : saved_(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(xdgDataHome));
-    }
-    ~UserDataFolder() { qputenv("XDG_DATA_HOME", saved_); }
-
-private:
-    QByteArray saved_;
-};
 
 ino_t inodeOf(const QString& path)
 {

@@ -83,7 +83,8 @@ void TimersWaitForLongWorkTest::reminderScanWaitsForImport()
                                    importing = true;
                                    dialog.cmdOK_Click();
                                    importing = false;
-                                   QCOMPARE(dialog.statusText(), importSucceededText());
+                                   QVERIFY2(dialog.statusText().startsWith(importSucceededText()),
+                                            qPrintable(dialog.statusText()));
                                    QCOMPARE(GetDxStackCount(f.t.db()), 0);
                                });
     QCOMPARE(queuedDuring, 0);

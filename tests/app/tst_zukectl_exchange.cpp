@@ -92,7 +92,10 @@ void ZukectlExchangeTest::exportAndImport()
     TestDb target;
     const Run in = zukectl({QStringLiteral("import"), QStringLiteral("--db"), target.path(), file});
     QCOMPARE(in.code, 0);
-    QCOMPARE(in.lines, QStringList{QStringLiteral("数据导入成功!")});
+    // The copy of what the database held before is named first.
+    QCOMPARE(in.lines.size(), 2);
+    QVERIFY2(in.lines.first().startsWith(QStringLiteral("导入前的数据已备份到")), qPrintable(in.lines.first()));
+    QCOMPARE(in.lines.last(), QStringLiteral("数据导入成功!"));
     QCOMPARE(linkedListing(target.db()).size(), linkedListing(source.db()).size());
     QCOMPARE(target.count(QStringLiteral("Fee")), qint64(8));
 }
@@ -259,7 +262,7 @@ void ZukectlExchangeTest::waitsForTheWindowProgramThenGivesUp()
     window.release();
     const Run r = finished(p);
     QCOMPARE(r.code, 0);
-    QCOMPARE(r.lines, QStringList{QStringLiteral("数据导入成功!")});
+    QCOMPARE(r.lines.last(), QStringLiteral("数据导入成功!"));
 }
 
 // A second program started while zukectl imports: the window program is refused with its message, a second

@@ -86,7 +86,8 @@ void ExchangeWindowsTest::longImportShowsProgressWithoutCancel()
         return;
     QCOMPARE(watch.labels.first(), QStringLiteral("数据导入中...")); // up before anything was read
 
-    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QVERIFY2(dialog.statusText().startsWith(QStringLiteral("数据导入成功! 导入前的数据已备份到")),
+             qPrintable(dialog.statusText()));
     QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(300));
     QCOMPARE(t_->count(QStringLiteral("ChuZu")), qint64(300));
     QCOMPARE(t_->count(QStringLiteral("Fee")), qint64(600));
@@ -197,7 +198,8 @@ void ExchangeWindowsTest::importReplacesDataAndSettings()
     dialog.cmdFind_Click();
     Prompt::setNextAnswer(QMessageBox::Yes);
     dialog.cmdOK_Click();
-    QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
+    QVERIFY2(dialog.statusText().startsWith(QStringLiteral("数据导入成功! 导入前的数据已备份到")),
+             qPrintable(dialog.statusText()));
     QCOMPARE(Prompt::shown(), QStringList{QStringLiteral("导入数据会删除和覆盖目前系统里的所有数据，您确认导入吗？")});
     QCOMPARE(t_->count(QStringLiteral("fangjian")), qint64(3));
     QCOMPARE(t_->count(QStringLiteral("Fee")), qint64(8));
@@ -264,14 +266,16 @@ void ExchangeWindowsTest::importRefreshesMainWindow()
     frmMain main(t_->session());
     QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 0);
     const QString file = exportedFile();
-    driveModal<frmJsVerSelect>([&] { child<QAction>(&main, "mnuDataIn")->trigger(); },
-                               [&](frmJsVerSelect& dialog) {
-                                   FileDialogs::setNextFileName(file);
-                                   dialog.cmdFind_Click();
-                                   Prompt::setNextAnswer(QMessageBox::Yes);
-                                   dialog.cmdOK_Click();
-                                   QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
-                               });
+    driveModal<frmJsVerSelect>(
+        [&] { child<QAction>(&main, "mnuDataIn")->trigger(); },
+        [&](frmJsVerSelect& dialog) {
+            FileDialogs::setNextFileName(file);
+            dialog.cmdFind_Click();
+            Prompt::setNextAnswer(QMessageBox::Yes);
+            dialog.cmdOK_Click();
+            QVERIFY2(dialog.statusText().startsWith(QStringLiteral("数据导入成功! 导入前的数据已备份到")),
+                     qPrintable(dialog.statusText()));
+        });
     QCOMPARE(child<QTreeWidget>(&main, "ListView1")->topLevelItemCount(), 3);
     QCOMPARE(child<QLabel>(&main, "lblFjNum1")->text().trimmed(), QStringLiteral("3"));
 }
@@ -290,14 +294,16 @@ void ExchangeWindowsTest::importedBackupPathOntoTheDatabaseIsTold()
     QVERIFY(ExportToFile(source.db(), settings, false, path, {}));
 
     frmMain main(t_->session());
-    driveModal<frmJsVerSelect>([&] { child<QAction>(&main, "mnuDataIn")->trigger(); },
-                               [&](frmJsVerSelect& dialog) {
-                                   FileDialogs::setNextFileName(path);
-                                   dialog.cmdFind_Click();
-                                   Prompt::setNextAnswer(QMessageBox::Yes);
-                                   dialog.cmdOK_Click();
-                                   QCOMPARE(dialog.statusText(), QStringLiteral("数据导入成功!"));
-                               });
+    driveModal<frmJsVerSelect>(
+        [&] { child<QAction>(&main, "mnuDataIn")->trigger(); },
+        [&](frmJsVerSelect& dialog) {
+            FileDialogs::setNextFileName(path);
+            dialog.cmdFind_Click();
+            Prompt::setNextAnswer(QMessageBox::Yes);
+            dialog.cmdOK_Click();
+            QVERIFY2(dialog.statusText().startsWith(QStringLiteral("数据导入成功! 导入前的数据已备份到")),
+                     qPrintable(dialog.statusText()));
+        });
     QCOMPARE(main.statusText(0), QStringLiteral("严重警告:自动备份路径不可存取，数据自动备份失败!"));
     QCOMPARE(t_->session().settings().strAutoBkup.trimmed(), link);
 }

@@ -75,6 +75,16 @@ void ZukectlRemindTest::remindOnImported()
 
     QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-21 07:59"}),
              QStringList{"before the earliest sending time 08:00: nothing queued"});
+    // Water is paid up to that end: with 已缴费不提醒 (on unless zuke.ini beside the database says otherwise) it
+    // is left out.
+    QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-21 09:00", "--dry-run"}),
+             (QStringList{QString::number(czID) +
+                              QStringLiteral("\t5\t2014-10-22\t101\t张三\t13912345678\t张三女士您好,您租住的101的房租、"
+                                             "电费已到期,请于2014-10-25前缴纳,谢谢!"),
+                          "would queue 1"}));
+    Preferences remindPaid;
+    remindPaid.skipPaidReminders = false;
+    QVERIFY(writePreferences(preferencesPathFor(db), remindPaid));
     QCOMPARE(zukectl({"sms", "remind", "--db", db, "--now", "2014-10-21 09:00", "--dry-run"}),
              (QStringList{line, "would queue 1"}));
     QCOMPARE(t.count(QStringLiteral("SjDxStack")), 0);
