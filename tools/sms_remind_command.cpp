@@ -6,9 +6,9 @@
 #include "core/peizhi.h"
 #include "core/preferences.h"
 #include "sms/arrears_reminders.h"
+#include "sms/lease_end_reminders.h"
 #include "sms/quiet_hours.h"
 #include "sms/sms_store.h"
-#include "sms/lease_end_reminders.h"
 #include "zukectl_common.h"
 
 namespace zuke {

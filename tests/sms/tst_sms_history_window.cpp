@@ -242,7 +242,8 @@ void SmsHistoryWindowTest::filters_data()
     const QString every = QStringLiteral("所有");
     QTest::newRow("everything, today included")
         << ""
-        << "" << every << every << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "lease ends", "today"};
+        << "" << every << every
+        << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "lease ends", "today"};
     QTest::newRow("chosen end day itself excluded")
         << ""
         << "公历2014年 09月23日" << every << every << QStringList{"2011", "21 late", "22", "22 late"};
@@ -311,8 +312,8 @@ void SmsHistoryWindowTest::deliveryColumnAndFilter_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QStringList>("contents");
-    QTest::newRow("every one") << "所有"
-                               << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "lease ends", "today"};
+    QTest::newRow("every one") << "所有" << QStringList{"2011", "21 late",         "22",         "22 late",
+                                                        "23",   "reminder failed", "lease ends", "today"};
     QTest::newRow("delivered") << "已送达" << QStringList{"22"};
     QTest::newRow("undelivered") << "未送达" << QStringList{"23"};
     QTest::newRow("awaiting a report") << "等待回执" << QStringList{"today"};
