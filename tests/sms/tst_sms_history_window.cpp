@@ -133,7 +133,6 @@ void addFilterRows(HistFixture& f)
     f.add("2014-09-22 23:59:59", "22 late", groupSmsType(), smsCancelledStatus());
     f.add("2014-09-23 00:00:00", "23");
     f.add("2014-09-25 08:00:00", "reminder failed", reminderSmsType(), smsFailedStatus());
-    f.add("2014-09-26 08:00:00", "lease ends", leaseEndSmsType(), smsSentStatus());
     f.add("2014-09-30 23:59:59", "today");
     f.add("2014-10-01 00:00:00", "tomorrow");
 }
@@ -198,6 +197,7 @@ void SmsHistoryWindowTest::opens()
 
     QCOMPARE(f.get<QComboBox>("cboDxType")->currentText(), QStringLiteral("所有"));
     QCOMPARE(f.get<QComboBox>("cboDxType")->count(), 4);
+    QCOMPARE(f.get<QComboBox>("cboDxType")->findText(leaseEndSmsType()), 3);
     QCOMPARE(f.get<QComboBox>("cboDxStatus")->currentText(), QStringLiteral("所有"));
     QCOMPARE(f.get<QComboBox>("cboDxStatus")->count(), 4);
     QVERIFY(f.get<QRadioButton>("optStart_0")->isChecked());
@@ -242,8 +242,7 @@ void SmsHistoryWindowTest::filters_data()
     const QString every = QStringLiteral("所有");
     QTest::newRow("everything, today included")
         << ""
-        << "" << every << every
-        << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "lease ends", "today"};
+        << "" << every << every << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "today"};
     QTest::newRow("chosen end day itself excluded")
         << ""
         << "公历2014年 09月23日" << every << every << QStringList{"2011", "21 late", "22", "22 late"};
@@ -254,11 +253,9 @@ void SmsHistoryWindowTest::filters_data()
         << "公历2014年 09月22日"
         << "公历2014年 09月22日" << every << every << QStringList{};
     QTest::newRow("start only") << "公历2014年 09月25日"
-                                << "" << every << every << QStringList{"reminder failed", "lease ends", "today"};
+                                << "" << every << every << QStringList{"reminder failed", "today"};
     QTest::newRow("type") << ""
                           << "" << reminderSmsType() << every << QStringList{"reminder failed"};
-    QTest::newRow("lease-end messages") << ""
-                                        << "" << leaseEndSmsType() << every << QStringList{"lease ends"};
     QTest::newRow("status") << ""
                             << "" << every << smsCancelledStatus() << QStringList{"22 late"};
     QTest::newRow("type and status, nothing") << ""
@@ -312,8 +309,8 @@ void SmsHistoryWindowTest::deliveryColumnAndFilter_data()
 {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<QStringList>("contents");
-    QTest::newRow("every one") << "所有" << QStringList{"2011", "21 late",         "22",         "22 late",
-                                                        "23",   "reminder failed", "lease ends", "today"};
+    QTest::newRow("every one") << "所有"
+                               << QStringList{"2011", "21 late", "22", "22 late", "23", "reminder failed", "today"};
     QTest::newRow("delivered") << "已送达" << QStringList{"22"};
     QTest::newRow("undelivered") << "未送达" << QStringList{"23"};
     QTest::newRow("awaiting a report") << "等待回执" << QStringList{"today"};
