@@ -8,8 +8,10 @@
 #include "core/database.h"
 #include "core/peizhi.h"
 #include "exchange/export_file.h"
+#include "exchange/import_backup.h"
 #include "exchange/import_file.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -134,6 +136,38 @@ void BM_Export(benchmark::State& state)
 }
 BENCHMARK(BM_Export)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// The bare export loop: every row of the three tables written as its texts, tab-separated. Gives the rows written,
+// or -1 when a statement fails.
+qint64 bareExportTo(sqlite3* db, const char* path)
+{
+    qint64 written = 0;
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return -1;
+    for (const char* sql : kSelects) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            std::fclose(f);
+            return -1;
+        }
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (c > 0)
+                    std::fputc('\t', f);
+                const unsigned char* text = sqlite3_column_text(st, c);
+                if (text)
+                    std::fwrite(text, 1, sqlite3_column_bytes(st, c), f);
+            }
+            std::fputs("\r\n", f);
+            ++written;
+        }
+        sqlite3_finalize(st);
+    }
+    std::fclose(f);
+    return written;
+}
+
 void BM_BareExport(benchmark::State& state)
 {
     const int rooms = int(state.range(0));
@@ -146,29 +180,7 @@ void BM_BareExport(benchmark::State& state)
     PeakMemory memory;
     for (auto _ : state) {
         memory.start();
-        qint64 written = 0;
-        std::FILE* f = std::fopen(out.constData(), "wb");
-        for (const char* sql : kSelects) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-                state.SkipWithError("select failed");
-                return;
-            }
-            const int columns = sqlite3_column_count(st);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < columns; ++c) {
-                    if (c > 0)
-                        std::fputc('\t', f);
-                    const unsigned char* text = sqlite3_column_text(st, c);
-                    if (text)
-                        std::fwrite(text, 1, sqlite3_column_bytes(st, c), f);
-                }
-                std::fputs("\r\n", f);
-                ++written;
-            }
-            sqlite3_finalize(st);
-        }
-        std::fclose(f);
+        const qint64 written = bareExportTo(db, out.constData());
         memory.stop();
         // The same rows as the program exports, or the comparison says nothing.
         if (written != rowsOf(rooms)) {
@@ -345,5 +357,46 @@ void BM_BareImport(benchmark::State& state)
         });
 }
 BENCHMARK(BM_BareImport)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The import as the window and zukectl run it: the copy of the current data written first, then the import.
+void BM_ImportWithBackup(benchmark::State& state)
+{
+    timeImports(
+        state,
+        [](const QString& copy) {
+            auto db = std::make_unique<zuke::Database>();
+            return db->open(copy, kKey) ? std::move(db) : nullptr;
+        },
+        [](zuke::Database& db, const QString& file) {
+            zuke::PeiZhi settings;
+            if (!zuke::LoadPeiZhi(db, settings))
+                return QStringLiteral("settings unreadable");
+            const zuke::ImportBackup backup =
+                zuke::backUpBeforeImport(db, settings, db.path(), QDateTime::currentDateTime(), file);
+            if (!backup.ok)
+                return backup.text;
+            const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, file);
+            return outcome.ok ? QString() : outcome.text;
+        });
+}
+BENCHMARK(BM_ImportWithBackup)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Its bare reference: the bare export loop, then the bare import loop; the copy must hold every row.
+void BM_BareImportWithBackup(benchmark::State& state)
+{
+    const qint64 rows = rowsOf(int(state.range(0)));
+    const QByteArray copyPath = folder().filePath(QStringLiteral("bare_backup.txt")).toUtf8();
+    timeImports(
+        state,
+        [](const QString& copy) {
+            return std::unique_ptr<sqlite3, int (*)(sqlite3*)>(zuke::bench::openTuned(copy), &sqlite3_close);
+        },
+        [&](sqlite3& db, const QString& file) {
+            if (bareExportTo(&db, copyPath.constData()) != rows)
+                return QStringLiteral("bare copy failed");
+            return bareImport(&db, file) ? QString() : QStringLiteral("bare import failed");
+        });
+}
+BENCHMARK(BM_BareImportWithBackup)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
