@@ -48,6 +48,28 @@ QStringList statusReportPdus(const QString& received, int from, int* end)
     return pdus;
 }
 
+QVector<StoredReport> storedReportNotices(const QString& received, int from, int* end)
+{
+    static const QRegularExpression cdsi(QStringLiteral("\\+CDSI: *\"(SR|ME|SM)\" *, *(\\d+)\\r\\n"));
+    QVector<StoredReport> notices;
+    int last = from;
+    auto it = cdsi.globalMatch(received, from);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        notices.append({m.captured(1), m.captured(2).toInt()});
+        last = int(m.capturedEnd(0));
+    }
+    if (end)
+        *end = last;
+    return notices;
+}
+
+QString cmgrPdu(const QString& answer)
+{
+    static const QRegularExpression cmgr(QStringLiteral("\\+CMGR: *[^\\r\\n]*\\r\\n([0-9A-Fa-f]+)\\r\\n"));
+    return cmgr.match(answer).captured(1);
+}
+
 bool RecordDxPartReference(Database& db, qint64 stackId, int part, int reference, const QString& telDigits,
                            const QDateTime& at)
 {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace zuke {
 
@@ -32,6 +33,17 @@ int cmgsReference(const QString& answer);
 // Complete "+CDS: <length>\r\n<pdu>\r\n" lines in `received` from `from` on: their PDUs, and in `end` the position
 // after the last one taken (a line still arriving is left for the next look).
 QStringList statusReportPdus(const QString& received, int from, int* end);
+
+// A report the device stored instead of passing it on, as it announced it ("+CDSI: "SR",3").
+struct StoredReport
+{
+    QString memory; // "SR", "ME" or "SM"
+    int index = 0;
+};
+// Complete "+CDSI: <memory>,<index>" lines in `received` from `from` on, and in `end` the position after the last.
+QVector<StoredReport> storedReportNotices(const QString& received, int from, int* end);
+// The PDU in the answer to AT+CMGR ("+CMGR: <stat>,[<alpha>],<length>\r\n<pdu>\r\n"); empty when there is none.
+QString cmgrPdu(const QString& answer);
 
 // Keeps the reference of part `part` of queue entry `stackId`, sent to `telDigits` (as encoded) at `at`.
 bool RecordDxPartReference(Database& db, qint64 stackId, int part, int reference, const QString& telDigits,

@@ -33,7 +33,8 @@ struct SetUpCommand
 
 // The set-up sequence, each command written and its answer awaited in turn. The first goes with ESC before it
 // (at::firstCommand). Some devices refuse AT+CNMI; they are set up all the same. With delivery reports the
-// device is asked to pass each report on at once (+CDS); one that refuses goes on without reports.
+// device is asked to pass each report on at once (+CDS); one that refuses is asked to store them and say where
+// (+CDSI), and one that refuses that too goes on without reports.
 const SetUpCommand kSetUp[] = {
     {"AT", kCommandDeadlineMs, false, false},
     {"ATE0", kCommandDeadlineMs, false, false},
@@ -41,10 +42,16 @@ const SetUpCommand kSetUp[] = {
     {"AT+CNMI=0,0,0,0,0", kCommandDeadlineMs, true, false},
 };
 const int kSetUpSteps = int(std::size(kSetUp));
-const SetUpCommand kReportsSetUp = {"AT+CNMI=2,1,0,1,0", kCommandDeadlineMs, true, true};
+const SetUpCommand kReportsSetUp[] = {
+    {"AT+CNMI=2,1,0,1,0", kCommandDeadlineMs, true, true},
+    {"AT+CNMI=2,1,0,2,0", kCommandDeadlineMs, true, true},
+};
+const int kReportsSteps = int(std::size(kReportsSetUp));
 
 // The two commands of each part: AT+CMGS announces it, the PDU follows the prompt.
 enum SendStep { AnnouncePart = 0, WritePdu = 1 };
+// The commands for each stored report: its store chosen (once), read, then deleted from the device.
+enum ReadStep { SelectMemory = 0, ReadReport = 1, DeleteReport = 2 };
 
 QString cardText()
 {
@@ -151,12 +158,15 @@ void SendEngine::engineTick()
         setUpStep();
     else if (link_.state == ComLink::State::Sending)
         sendStep();
+    else if (link_.state == ComLink::State::Reading)
+        readStep();
 }
 
 bool SendEngine::write(const QString& text, int deadlineMs)
 {
     collectReports(); // writing empties what was received
     reportsSeen_ = 0;
+    noticesSeen_ = 0;
     const bool ok = channel_.sendCommand(text);
     stepDeadline_ = clock_.tickMs() + deadlineMs;
     return ok;
@@ -189,11 +199,12 @@ void SendEngine::noteRefusal(const at::Answer& a)
 
 void SendEngine::setUpStep()
 {
-    // With reports the step before the last asks for them; refused, the last one routes nothing.
-    const int steps = prefs_.deliveryReports ? kSetUpSteps + 1 : kSetUpSteps;
-    const bool reportsStep = prefs_.deliveryReports && link_.step == kSetUpSteps - 1;
-    const SetUpCommand& c =
-        reportsStep ? kReportsSetUp : kSetUp[link_.step < kSetUpSteps - 1 ? link_.step : kSetUpSteps - 1];
+    // With reports the steps before the last ask for them; all refused, the last one routes nothing.
+    const int steps = prefs_.deliveryReports ? kSetUpSteps + kReportsSteps : kSetUpSteps;
+    const int reportsStep = prefs_.deliveryReports ? link_.step - (kSetUpSteps - 1) : -1;
+    const SetUpCommand& c = reportsStep >= 0 && reportsStep < kReportsSteps
+                                ? kReportsSetUp[reportsStep]
+                                : kSetUp[link_.step < kSetUpSteps - 1 ? link_.step : kSetUpSteps - 1];
     if (!link_.awaitingAnswer) {
         const QString text = link_.step == 0 ? at::firstCommand() : at::command(QLatin1String(c.text));
         if (link_.step == 0 && !channel_.isOpen()) {
@@ -231,6 +242,7 @@ void SendEngine::setUpStep()
 void SendEngine::setUpComplete()
 {
     link_.setUp = true;
+    selectedMemory_.clear(); // perhaps another device, or the same one restarted
     link_.awaitingAnswer = false;
     if (link_.sendWaiting) {
         link_.step = AnnouncePart;
@@ -442,6 +454,78 @@ void SendEngine::collectReports()
     for (const QString& pdu : statusReportPdus(received, reportsSeen_, &end))
         reports_.append(DecodeStatusReport(pdu));
     reportsSeen_ = end;
+    if (noticesSeen_ > received.size())
+        noticesSeen_ = 0;
+    stored_ += storedReportNotices(received, noticesSeen_, &end);
+    noticesSeen_ = end;
+}
+
+void SendEngine::readStep()
+{
+    if (stored_.isEmpty()) {
+        link_.step = SelectMemory;
+        link_.awaitingAnswer = false;
+        setState(ComLink::State::Idle);
+        TimerMainApp_.stop();
+        return;
+    }
+    const StoredReport next = stored_.first();
+    if (link_.step == SelectMemory && selectedMemory_ == next.memory)
+        link_.step = ReadReport;
+    if (!link_.awaitingAnswer) {
+        QString text;
+        if (link_.step == SelectMemory)
+            text = QStringLiteral("AT+CPMS=\"") + next.memory + QLatin1Char('"');
+        else
+            text = (link_.step == ReadReport ? QStringLiteral("AT+CMGR=") : QStringLiteral("AT+CMGD=")) +
+                   QString::number(next.index);
+        if (!write(at::command(text), kCommandDeadlineMs)) {
+            writeFailed();
+            return;
+        }
+        link_.awaitingAnswer = true;
+        return;
+    }
+    const at::Answer a = answer(at::okText());
+    if (a.reply == at::Reply::None)
+        return;
+    link_.awaitingAnswer = false;
+    if (a.reply != at::Reply::Wanted) {
+        // The device keeps the report; the engine does not ask again, so that one it cannot read never holds the
+        // queue.
+        storedReportDone(link_.step == SelectMemory ? "its store could not be chosen"
+                         : link_.step == ReadReport ? "it could not be read"
+                                                    : "it could not be deleted");
+        return;
+    }
+    switch (link_.step) {
+    case SelectMemory:
+        selectedMemory_ = next.memory;
+        link_.step = ReadReport;
+        return;
+    case ReadReport: {
+        const StatusReport report = DecodeStatusReport(cmgrPdu(channel_.strComRecv()));
+        if (!report.valid) { // not a report after all: what is there is not ours to delete
+            storedReportDone("it is no status report");
+            return;
+        }
+        reports_.append(report);
+        link_.step = DeleteReport;
+        return;
+    }
+    default:
+        storedReportDone(nullptr);
+        return;
+    }
+}
+
+void SendEngine::storedReportDone(const char* failure)
+{
+    const StoredReport done = stored_.takeFirst();
+    if (failure)
+        qInfo("zuke: the delivery report stored at %s %d is left on the device: %s", qPrintable(done.memory),
+              done.index, failure);
+    link_.step = SelectMemory;
 }
 
 void SendEngine::applyReports()
@@ -469,6 +553,14 @@ void SendEngine::queueTick()
         applyReports();
     if (blnDxClosing_ || link_.state != ComLink::State::Idle || databaseHeld())
         return;
+    // Reports the device stored are read between messages, before the next one goes out.
+    if (!stored_.isEmpty() && link_.setUp && channel_.isOpen()) {
+        link_.step = SelectMemory;
+        link_.awaitingAnswer = false;
+        setState(ComLink::State::Reading);
+        TimerMainApp_.start();
+        return;
+    }
     if (link_.lastIdle.secsTo(clock_.now()) < kQueuePauseSecs)
         return;
     // Stored times and the quota's day are the real ones (the limits above may run faster in a test).

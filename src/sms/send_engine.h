@@ -4,6 +4,7 @@
 #include "core/preferences.h"
 #include "sms/at_dialogue.h"
 #include "sms/daily_quota.h"
+#include "sms/delivery_reports.h"
 #include "sms/pdu.h"
 #include "sms/quiet_hours.h"
 #include "sms/sms_store.h"
@@ -24,7 +25,8 @@ class SmsClock;
 // The link to the registered device and the state of the message being sent.
 struct ComLink
 {
-    enum class State { Idle = 0, SettingUp = 1, Sending = 2 };
+    // Reading: between messages, the reports the device stored are read from it and deleted.
+    enum class State { Idle = 0, SettingUp = 1, Sending = 2, Reading = 3 };
 
     QString deviceName; // DxUser, up to 16 characters
     QString portName;   // DxUserCom, whole ("ttyUSB0", "pts/7", "/dev/gsm0")
@@ -130,6 +132,8 @@ private:
     bool databaseHeld() const;
     void collectReports();
     void applyReports();
+    void readStep();
+    void storedReportDone(const char* failure);
     void setState(ComLink::State state);
     void resetMessage();
     void setUpComplete();
@@ -155,6 +159,9 @@ private:
     bool waitsForMorning_ = false;
     int reportsSeen_ = 0;           // how far the received text was looked through for reports
     QVector<StatusReport> reports_; // read, not yet recorded
+    int noticesSeen_ = 0;           // likewise for the device's notices of reports it stored
+    QVector<StoredReport> stored_;  // announced, not yet read from the device
+    QString selectedMemory_;        // the store AT+CMGR reads, once this engine chose it
     QTimer TimerMainApp_;
     QTimer tmrSjDxStack_;
     QTimer TimerDx_;

@@ -33,12 +33,17 @@ Misbehaviour, as real devices show it:
   --reports MODE        a status report (+CDS) for every accepted PDU that asks for one, as the network sends
                         it: "delivered", "failed" (TP-ST 0x41), "none" (never), "late" (delivered, but only after
                         the answer to the next PDU), "unknown" (delivered, for a reference never given)
+  --stored-reports      refuses AT+CNMI=2,1,0,1,0 and accepts AT+CNMI=2,1,0,2,0: the reports are stored under
+                        the next free index and announced with +CDSI: "SR",<index>; AT+CPMS="SR" selects that
+                        store, AT+CMGR=<i> answers "+CMGR: 0,,<length>" and the PDU, AT+CMGD=<i> deletes it
+  --cmgr-error          ERROR to the first AT+CMGR
 
 Every command and every PDU received is written as one JSON line to --log, for the tests to check:
   {"kind": "command", "text": "AT+CMGF=0"}
   {"kind": "pdu", "announced": 21, "accepted": true, "pdu": "0031...", "number": "8613812345678",
    "toa": "91", "text": "abc", "udh": null, "ref": 1}
   {"kind": "hangup"}  {"kind": "return", "port": "/dev/pts/9"}
+  {"kind": "store", "indices": [1, 2]}  (the stored reports, after each change)
 "udh" holds {"ref", "total", "seq"} for a concatenated part; "ref" is the +CMGS reference (accepted only).
 
 SIGTERM or SIGINT ends it cleanly: the link and the port file are removed.
@@ -71,11 +76,16 @@ def time_stamp():
     return encode_semi_octets(fields)
 
 
-def status_report(ref, number, toa, status):
-    """An SMS-STATUS-REPORT as a modem passes it on: "+CDS: <length>" and the PDU, no service centre."""
+def status_report_pdu(ref, number, toa, status):
+    """An SMS-STATUS-REPORT without the service centre: its length in octets (as +CDS and +CMGR give it), its PDU."""
     stamp = time_stamp()
     pdu = "0006%02X%02X%s%s%s%s%02X" % (ref, len(number), toa, encode_semi_octets(number), stamp, stamp, status)
-    return b"\r\n+CDS: %d\r\n%s\r\n" % (len(pdu) // 2 - 1, pdu.encode("ascii"))
+    return len(pdu) // 2 - 1, pdu.encode("ascii")
+
+
+def status_report(ref, number, toa, status):
+    """A status report as a modem passes it on at once: "+CDS: <length>" and the PDU."""
+    return b"\r\n+CDS: %d\r\n%s\r\n" % status_report_pdu(ref, number, toa, status)
 
 
 def decode_semi_octets(data, digit_count):
@@ -157,6 +167,9 @@ class Modem:
         self.stopping = False
         self.next_ring = None
         self.late_report = None  # --reports late: sent after the next answer
+        self.store = {}  # --stored-reports: index -> (length, pdu)
+        self.memory = "SM"  # where AT+CMGR and AT+CMGD read
+        self.cmgr_errors = 1 if args.cmgr_error else 0
         self.open_line()
 
     # --- the line -------------------------------------------------------------------------------------------
@@ -297,11 +310,41 @@ class Modem:
         elif upper == "AT+CGMI":
             self.send(b"\r\n" + self.args.model.encode("latin-1") + b"\r\n" + OK)
         elif upper.startswith("AT+CNMI="):
-            self.send(ERROR if self.args.cnmi_error else OK)
+            refused = self.args.cnmi_error or (self.args.stored_reports and upper == "AT+CNMI=2,1,0,1,0")
+            self.send(ERROR if refused else OK)
+        elif upper.startswith("AT+CPMS="):
+            memory = line[len("AT+CPMS="):].split(",")[0].strip('"').upper()
+            if memory in ("SR", "SM", "ME"):
+                self.memory = memory
+                self.send(b"\r\n+CPMS: %d,10,0,10,0,10\r\n" % len(self.store) + OK)
+            else:
+                self.send(ERROR)
+        elif upper.startswith("AT+CMGR=") or upper.startswith("AT+CMGD="):
+            self.on_store_command(upper[:len("AT+CMGR")], line[len("AT+CMGR="):])
         elif upper.startswith("AT+CMGL"):
             self.send(ERROR if self.args.cmgl_error else OK)
         else:
             self.send(ERROR)
+
+    def on_store_command(self, command, index_text):
+        try:
+            index = int(index_text.split(",")[0])
+        except ValueError:
+            index = -1
+        if self.memory != "SR" or index not in self.store:
+            self.send(ERROR)
+            return
+        if command == "AT+CMGR":
+            if self.cmgr_errors:
+                self.cmgr_errors -= 1
+                self.send(ERROR)
+                return
+            length, pdu = self.store[index]
+            self.send(b"\r\n+CMGR: 0,,%d\r\n%s\r\n" % (length, pdu) + OK)
+            return
+        del self.store[index]
+        self.record({"kind": "store", "indices": sorted(self.store)})
+        self.send(OK)
 
     def on_pdu(self, hex_text):
         self.received_pdus += 1
@@ -345,7 +388,14 @@ class Modem:
         if mode in (None, "none") or not int(hex_text[2:4], 16) & 0x20:
             return
         ref = (self.next_ref + 100) % 256 if mode == "unknown" else self.next_ref
-        line = status_report(ref, entry["number"], entry["toa"], 0x41 if mode == "failed" else 0x00)
+        status = 0x41 if mode == "failed" else 0x00
+        if self.args.stored_reports:
+            index = next(i for i in range(1, len(self.store) + 2) if i not in self.store)
+            self.store[index] = status_report_pdu(ref, entry["number"], entry["toa"], status)
+            self.record({"kind": "store", "indices": sorted(self.store)})
+            self.send(b'\r\n+CDSI: "SR",%d\r\n' % index)
+            return
+        line = status_report(ref, entry["number"], entry["toa"], status)
         if mode == "late":
             self.late_report = line
         else:
@@ -412,6 +462,8 @@ def parse_args(argv):
     p.add_argument("--return-after", type=float, default=2.0, metavar="SECONDS")
     p.add_argument("--delay", type=int, default=0, metavar="MS")
     p.add_argument("--ring-every", type=int, default=0, metavar="MS")
+    p.add_argument("--stored-reports", action="store_true")
+    p.add_argument("--cmgr-error", action="store_true")
     p.add_argument("--reports", choices=["delivered", "failed", "none", "late", "unknown"], default=None)
     return p.parse_args(argv)
 

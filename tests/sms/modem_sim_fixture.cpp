@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 
@@ -154,6 +155,16 @@ QList<QJsonObject> ModemSim::pdus(bool acceptedOnly) const
 bool ModemSim::waitForPdus(int count, bool acceptedOnly, int timeoutMs) const
 {
     return QTest::qWaitFor([&] { return pdus(acceptedOnly).size() >= count; }, timeoutMs);
+}
+
+QList<int> ModemSim::storedReports() const
+{
+    const QList<QJsonObject> changes = entries(QStringLiteral("store"));
+    QList<int> indices;
+    if (!changes.isEmpty())
+        for (const QJsonValue& v : changes.last().value(QStringLiteral("indices")).toArray())
+            indices << v.toInt();
+    return indices;
 }
 
 } // namespace zuke::test

@@ -46,6 +46,8 @@ public:
     QList<QJsonObject> pdus(bool acceptedOnly = false) const; // {"pdu", "number", "text", "accepted", ...}
     // Waits (processing events) until the log holds at least count PDUs (accepted ones, if asked).
     bool waitForPdus(int count, bool acceptedOnly = false, int timeoutMs = 20000) const;
+    // The reports it holds in its store (--stored-reports), by index, as its log last told.
+    QList<int> storedReports() const;
 
     static QString script();
     static QString python();

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void unsentAndPrunedMessagesTakeTheirParts();
     void readingTheDevice_data();
     void readingTheDevice();
+    void readingStoredReports_data();
+    void readingStoredReports();
 };
 
 void DeliveryReportsTest::matching_data()
@@ -165,6 +167,38 @@ void DeliveryReportsTest::readingTheDevice()
     // What was taken is not taken again.
     QCOMPARE(statusReportPdus(received, end, nullptr), QStringList());
     QCOMPARE(cmgsReference(received), cmgs);
+}
+
+void DeliveryReportsTest::readingStoredReports_data()
+{
+    QTest::addColumn<QString>("received");
+    QTest::addColumn<QStringList>("notices"); // "<memory>:<index>"
+    QTest::addColumn<QString>("pdu");         // what AT+CMGR gave
+
+    QTest::newRow("in the report store") << "\r\n+CDSI: \"SR\",3\r\n" << QStringList{"SR:3"} << QString();
+    QTest::newRow("phone and card, between other lines")
+        << "\r\n+CDSI: \"ME\",12\r\n\r\nRING\r\n\r\n+CDSI: \"SM\", 1\r\n"
+        << QStringList{"ME:12", "SM:1"} << QString();
+    QTest::newRow("a notice still arriving") << "\r\n+CDSI: \"SR\",1" << QStringList{} << QString();
+    QTest::newRow("a report passed on") << "\r\n+CDS: 3\r\n00AA\r\n" << QStringList{} << QString();
+    QTest::newRow("an unknown store") << "\r\n+CDSI: \"XX\",1\r\n" << QStringList{} << QString();
+    QTest::newRow("a report read") << "\r\n+CMGR: 0,,25\r\n0006D6AB\r\n\r\nOK\r\n" << QStringList{} << "0006D6AB";
+    QTest::newRow("read with a name") << "\r\n+CMGR: 1,\"x\",3\r\n00AB\r\n\r\nOK\r\n" << QStringList{} << "00AB";
+    QTest::newRow("an empty place") << "\r\n+CMS ERROR: 321\r\n" << QStringList{} << QString();
+}
+
+void DeliveryReportsTest::readingStoredReports()
+{
+    QFETCH(QString, received);
+    QFETCH(QStringList, notices);
+    QFETCH(QString, pdu);
+    int end = -1;
+    QStringList got;
+    for (const StoredReport& r : storedReportNotices(received, 0, &end))
+        got << r.memory + QLatin1Char(':') + QString::number(r.index);
+    QCOMPARE(got, notices);
+    QVERIFY(storedReportNotices(received, end, nullptr).isEmpty()); // what was taken is not taken again
+    QCOMPARE(cmgrPdu(received), pdu);
 }
 
 QTEST_GUILESS_MAIN(DeliveryReportsTest)

@@ -126,6 +126,14 @@ struct Rig
         ReadDxHist(t.db(), rows);
         return rows;
     }
+    // Each recorded message's delivery state, in the order sent.
+    QStringList deliveryStates()
+    {
+        QStringList out;
+        for (const DxHistRow& row : history())
+            out << deliveryStateText(DxDeliveryState(t.db(), row.Id));
+        return out;
+    }
 };
 
 QString longText(int n)
@@ -151,6 +159,8 @@ private Q_SLOTS:
     void cnmiErrorStillSetsUp();
     void deliveryReports_data();
     void deliveryReports();
+    void storedDeliveryReports_data();
+    void storedDeliveryReports();
     void longMessagesGoOutWholeAndAreRecordedOnce_data();
     void longMessagesGoOutWholeAndAreRecordedOnce();
     void failureAfterFortySecondsRecordedOnceThenUpdated();
@@ -184,8 +194,8 @@ void EngineModemTest::cnmiErrorStillSetsUp()
     QVERIFY(r.start({"--cnmi-error"}));
     r.queue(QStringLiteral("你好"));
     QVERIFY(r.drain());
-    // Refused the routing of reports, the device is set up without them.
-    QCOMPARE(r.sim.commands().mid(3, 2), (QStringList{"AT+CNMI=2,1,0,1,0", "AT+CNMI=0,0,0,0,0"}));
+    // Refused the routing of reports, passed on or stored, the device is set up without them.
+    QCOMPARE(r.sim.commands().mid(3, 3), (QStringList{"AT+CNMI=2,1,0,1,0", "AT+CNMI=2,1,0,2,0", "AT+CNMI=0,0,0,0,0"}));
     QCOMPARE(r.pduTexts(), QStringList{"你好"});
     QCOMPARE(r.history().size(), 1);
     QCOMPARE(r.history()[0].rec.strStatus, smsSentStatus());
@@ -226,11 +236,60 @@ void EngineModemTest::deliveryReports()
     r.queue(QStringLiteral("二"));
     QVERIFY(r.drain());
     QTest::qWait(500); // what the device sends after its last answer
-    QStringList got;
-    for (const DxHistRow& row : r.history())
-        got << deliveryStateText(DxDeliveryState(r.t.db(), row.Id));
-    QCOMPARE(got, states);
+    QCOMPARE(r.deliveryStates(), states);
     QCOMPARE(r.sim.commands().at(3), asked ? QStringLiteral("AT+CNMI=2,1,0,1,0") : QStringLiteral("AT+CNMI=0,0,0,0,0"));
+    QCOMPARE(r.messages, QStringList(2, QStringLiteral("[卡1]群发短信发送成功")));
+}
+
+void EngineModemTest::storedDeliveryReports_data()
+{
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<QStringList>("dialogue"); // what the engine wrote after the set-up
+    QTest::addColumn<QList<int>>("left");      // the reports still stored on the device
+
+    const QString delivered = QStringLiteral("已送达");
+    const QString one = cmgs(QStringLiteral("一"));
+    const QString two = cmgs(QStringLiteral("二"));
+    const QString select = QStringLiteral("AT+CPMS=\"SR\"");
+    QTest::newRow("delivered") << QStringList{"--reports", "delivered"} << QStringList{delivered, delivered}
+                               << QStringList{one, select, "AT+CMGR=1", "AT+CMGD=1", two, "AT+CMGR=1", "AT+CMGD=1"}
+                               << QList<int>{};
+    QTest::newRow("failed") << QStringList{"--reports", "failed"}
+                            << QStringList{QStringLiteral("未送达"), QStringLiteral("未送达")}
+                            << QStringList{one, select, "AT+CMGR=1", "AT+CMGD=1", two, "AT+CMGR=1", "AT+CMGD=1"}
+                            << QList<int>{};
+    // A report the device will not give up stays there; the next message and its report go on all the same.
+    QTest::newRow("read refused") << QStringList{"--reports", "delivered", "--cmgr-error"}
+                                  << QStringList{QStringLiteral("等待回执"), delivered}
+                                  << QStringList{one, select, "AT+CMGR=1", two, "AT+CMGR=2", "AT+CMGD=2"}
+                                  << QList<int>{1};
+}
+
+// A device that will not pass reports on at once stores them and says where: each is read between messages,
+// recorded as one passed on would be, and deleted from the device.
+void EngineModemTest::storedDeliveryReports()
+{
+    QFETCH(QStringList, flags);
+    QFETCH(QStringList, states);
+    QFETCH(QStringList, dialogue);
+    QFETCH(QList<int>, left);
+    Rig r;
+    QVERIFY(r.start(QStringList{"--stored-reports"} + flags));
+    Preferences prefs;
+    prefs.quietNights = false;
+    prefs.deliveryReports = true;
+    r.engine->setPreferences(prefs);
+    r.queue(QStringLiteral("一"));
+    r.queue(QStringLiteral("二"));
+    QVERIFY(r.drain());
+    // The last report is read once the last message is recorded.
+    QTRY_COMPARE_WITH_TIMEOUT(r.sim.commands().size(), 5 + dialogue.size(), 5000);
+    QTRY_VERIFY(r.engine->isIdle());
+    QCOMPARE(r.sim.commands().mid(3, 2), (QStringList{"AT+CNMI=2,1,0,1,0", "AT+CNMI=2,1,0,2,0"}));
+    QCOMPARE(r.sim.commands().mid(5), dialogue);
+    QTRY_COMPARE(r.deliveryStates(), states); // recorded on the engine's next tick
+    QCOMPARE(r.sim.storedReports(), left);
     QCOMPARE(r.messages, QStringList(2, QStringLiteral("[卡1]群发短信发送成功")));
 }
 
