@@ -248,18 +248,19 @@ template <typename Open, typename Run> void timeImports(benchmark::State& state,
     memory.report(state);
 }
 
+// The scratch copy opened as the program opens its database.
+std::unique_ptr<zuke::Database> openProgramCopy(const QString& copy)
+{
+    auto db = std::make_unique<zuke::Database>();
+    return db->open(copy, kKey) ? std::move(db) : nullptr;
+}
+
 void BM_Import(benchmark::State& state)
 {
-    timeImports(
-        state,
-        [](const QString& copy) {
-            auto db = std::make_unique<zuke::Database>();
-            return db->open(copy, kKey) ? std::move(db) : nullptr;
-        },
-        [](zuke::Database& db, const QString& file) {
-            const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, file);
-            return outcome.ok ? QString() : outcome.text;
-        });
+    timeImports(state, openProgramCopy, [](zuke::Database& db, const QString& file) {
+        const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, file);
+        return outcome.ok ? QString() : outcome.text;
+    });
 }
 BENCHMARK(BM_Import)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -361,23 +362,17 @@ BENCHMARK(BM_BareImport)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMilli
 // The import as the window and zukectl run it: the copy of the current data written first, then the import.
 void BM_ImportWithBackup(benchmark::State& state)
 {
-    timeImports(
-        state,
-        [](const QString& copy) {
-            auto db = std::make_unique<zuke::Database>();
-            return db->open(copy, kKey) ? std::move(db) : nullptr;
-        },
-        [](zuke::Database& db, const QString& file) {
-            zuke::PeiZhi settings;
-            if (!zuke::LoadPeiZhi(db, settings))
-                return QStringLiteral("settings unreadable");
-            const zuke::ImportBackup backup =
-                zuke::backUpBeforeImport(db, settings, db.path(), QDateTime::currentDateTime(), file);
-            if (!backup.ok)
-                return backup.text;
-            const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, file);
-            return outcome.ok ? QString() : outcome.text;
-        });
+    timeImports(state, openProgramCopy, [](zuke::Database& db, const QString& file) {
+        zuke::PeiZhi settings;
+        if (!zuke::LoadPeiZhi(db, settings))
+            return QStringLiteral("settings unreadable");
+        const zuke::ImportBackup backup =
+            zuke::backUpBeforeImport(db, settings, db.path(), QDateTime::currentDateTime(), file);
+        if (!backup.ok)
+            return backup.text;
+        const zuke::ImportOutcome outcome = zuke::ImportFromFile(db, file);
+        return outcome.ok ? QString() : outcome.text;
+    });
 }
 BENCHMARK(BM_ImportWithBackup)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 

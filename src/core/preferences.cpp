@@ -1,5 +1,7 @@
 #include "core/preferences.h"
 
+#include "core/private_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,14 +70,13 @@ Preferences readPreferences(const QString& iniPath)
 
 bool writePreferences(const QString& iniPath, const Preferences& p, QString* error)
 {
-    if (!QFile::exists(iniPath)) {
-        QFile file(iniPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
-    }
+    const auto failed = [&] {
+        if (error)
+            *error = QStringLiteral("设置文件%1无法写入").arg(QDir::toNativeSeparators(iniPath));
+        return false;
+    };
+    if (!QFile::exists(iniPath) && !createPrivateFile(iniPath))
+        return failed();
     QSettings s(iniPath, QSettings::IniFormat);
     s.setValue(kDeliveryReports, p.deliveryReports ? 1 : 0);
     s.setValue(kQuietNights, p.quietNights ? 1 : 0);
@@ -87,12 +88,7 @@ bool writePreferences(const QString& iniPath, const Preferences& p, QString* err
     s.setValue(kLeaseEndTemplate, p.leaseEndTemplate);
     s.setValue(kBackupBeforeImport, p.backupBeforeImport ? 1 : 0);
     s.sync();
-    if (s.status() != QSettings::NoError) {
-        if (error)
-            *error = QStringLiteral("设置文件%1无法写入").arg(QDir::toNativeSeparators(iniPath));
-        return false;
-    }
-    return true;
+    return s.status() == QSettings::NoError || failed();
 }
 
 } // namespace zuke
