@@ -546,6 +546,9 @@ void FrmPeiZhiTest::keys_data()
     QTest::newRow("Enter on 确定") << "cmdOK" << enter << true << false;
     QTest::newRow("Enter on 取消") << "cmdNo" << enter << false << false;
     QTest::newRow("Enter on 浏览 chooses a file") << "cmdAutoBkup" << enter << false << true;
+    QTest::newRow("Enter on a check box of 其他选项 saves") << "chkSkipPaidReminders" << enter << true << false;
+    QTest::newRow("Enter in the quiet hour's list saves") << "cboQuietFrom" << enter << true << false;
+    QTest::newRow("Escape in the quiet hour's list") << "cboQuietFrom" << escape << false << false;
     QTest::newRow("Escape in a text box") << "txtDxDayLim" << escape << false << false;
     QTest::newRow("Escape in the template") << "txtContent" << escape << false << false;
 }
